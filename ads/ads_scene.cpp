@@ -8,7 +8,7 @@
 #include "ads/promo_pictures.h"
 #include "ads/ui_more_games.h"
 #include "ads/ui_panel_top_ads.h"
-#include "core/boot/boot_look.h"
+#include "core/look/look.h"
 #include "engine/object/scene.h"
 #include "engine/physics/collider.h"
 #include "engine/render/mesh.h"
@@ -23,7 +23,7 @@
 namespace ads {
 
 using engine::GameObject;
-namespace look = core::boot_look;
+namespace look = core::look;
 
 GameObject* CreateAdsManagerObject() {
     GameObject* obj = GameObject::Create(kAdsManagerObjectName);

@@ -8,6 +8,7 @@
 #include "core/art/gallery_scene.h"
 #include "core/audio/audio_automation.h"
 #include "core/boot/boot_scenes.h"
+#include "core/scene_names.h"
 #include "core/state/state_automation.h"
 #include "engine/net/ad_automation.h"
 #include "minigames/mathquiz/mathquiz_scene.h"
@@ -37,7 +38,7 @@ void RegisterScenes() {
     mathquiz::RegisterScene();
     core::RegisterArtTemplates();
     core::RegisterGalleryScene();  // review only: --scene Gallery
-    engine::SceneManager::Register("Title", BuildTitleScene);
+    engine::SceneManager::Register(core::kTitleScene, BuildTitleScene);
 }
 
 namespace {

@@ -20,7 +20,7 @@
 #include "core/art/animal_pose.h"
 #include "core/art/animal_rig.h"
 #include "core/art/art_mesh.h"
-#include "core/art/art_palette.h"
+#include "core/look/palette.h"
 #include "core/state/game_catalogue.h"
 #include "engine/object/scene.h"
 #include "engine/render/color.h"
@@ -34,7 +34,7 @@ using art::MeshBuilder;
 using engine::Rgb;
 using glm::vec3;
 using glm::vec4;
-namespace palette = art::palette;
+namespace palette = core::look;
 using MeshPtr = std::shared_ptr<engine::Mesh>;
 
 void AnimalModel::Reflect(engine::TypeBuilder<AnimalModel>& t) {

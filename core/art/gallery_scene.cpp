@@ -7,8 +7,9 @@
 #include "core/art/animal_models.h"
 #include "core/art/animal_pose.h"
 #include "core/art/art.h"
-#include "core/art/art_palette.h"
+#include "core/look/palette.h"
 #include "core/art/props.h"
+#include "core/scene_names.h"
 #include "core/state/game_catalogue.h"
 #include "engine/object/scene.h"
 #include "engine/render/scene/camera.h"
@@ -20,7 +21,7 @@
 namespace core {
 
 namespace {
-namespace palette = art::palette;
+namespace palette = core::look;
 
 constexpr float kColumnGap = 1.75f;
 constexpr float kRowGap = 2.6f;
@@ -192,7 +193,7 @@ void BuildGalleryScene() {
 
 void RegisterGalleryScene() {
     RegisterArtTemplates();
-    engine::SceneManager::Register("Gallery", BuildGalleryScene);
+    engine::SceneManager::Register(core::kGalleryScene, BuildGalleryScene);
 }
 
 }  // namespace core

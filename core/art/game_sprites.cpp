@@ -22,7 +22,7 @@
 #include "core/art/animal_pose.h"
 #include "core/art/animal_rig.h"
 #include "core/art/art_mesh.h"
-#include "core/art/art_palette.h"
+#include "core/look/palette.h"
 #include "core/art/picture.h"
 #include "core/state/game_catalogue.h"
 #include "engine/log/log.h"
@@ -44,7 +44,7 @@ using art::Picture;
 using engine::Rgb;
 using glm::vec2;
 using glm::vec4;
-namespace palette = art::palette;
+namespace palette = core::look;
 
 constexpr int kPortraitSize = 256;
 constexpr int kButtonSize = 192;
@@ -442,7 +442,7 @@ vec4 CardTint(int face) {
 Picture CardFace(int face) {
     Picture p(kCardSize.x, kCardSize.y);
     const vec2 size(kCardSize);
-    p.RoundRect({0, 0}, size, 18.0f, palette::PanelFill());
+    p.RoundRect({0, 0}, size, 18.0f, palette::PanelFillOpaque());
     p.Circle(size * 0.5f, 76.0f, CardTint(face));
     DrawFace(p, kCardAnimals[std::size_t(face)], size * 0.5f + vec2(0, 14), 56.0f);
     p.RoundRectBorder({0, 0}, size, 18.0f, 4.0f, palette::PanelBorder());
@@ -588,7 +588,7 @@ void RenderPortraitOf(engine::Renderer& renderer, engine::GameObject* root,
     setup.view = engine::CameraViewMatrix(eye, LookRotation(focus - eye));
     setup.projection = engine::PerspectiveProjection(kFov, 1.0f, distance * 0.2f, distance * 3.0f);
     setup.clear = engine::CameraClear::Color;
-    setup.clearColor = glm::vec4(glm::vec3(palette::PanelFill()), 0.0f);  // transparent round the animal
+    setup.clearColor = glm::vec4(glm::vec3(palette::PanelFillOpaque()), 0.0f);  // transparent round the animal
     setup.frustumCulling = false;
     engine::GameObject* objects[1] = {root};
     engine::RenderIntoTexture(renderer, setup, objects, target);

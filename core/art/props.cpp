@@ -17,7 +17,7 @@
 #include <glm/geometric.hpp>
 
 #include "core/art/art_mesh.h"
-#include "core/art/art_palette.h"
+#include "core/look/palette.h"
 #include "core/state/game_catalogue.h"
 #include "engine/object/scene.h"
 #include "engine/render/scene/mesh_renderer.h"
@@ -34,7 +34,7 @@ using engine::Rgb;
 using glm::vec2;
 using glm::vec3;
 using glm::vec4;
-namespace palette = art::palette;
+namespace palette = core::look;
 using MeshPtr = std::shared_ptr<engine::Mesh>;
 
 // ---- shapes -----------------------------------------------------------------------------------

@@ -8,7 +8,7 @@
 // RegisterBootScenes must come first in the scene list, so that the logo is build index 0.
 #pragma once
 
-#include "core/boot/scene_names.h"
+#include "core/scene_names.h"
 
 namespace core {
 

@@ -8,7 +8,7 @@
 
 #include "core/audio/audio_manager.h"
 #include "core/audio/game_sounds.h"
-#include "core/boot/boot_look.h"
+#include "core/look/look.h"
 #include "core/boot/boot_scenes.h"
 #include "core/boot/confirm_dialog.h"
 #include "core/boot/escape_event.h"
@@ -27,7 +27,7 @@
 #include "engine/ui/widget.h"
 
 namespace core {
-using namespace boot_look;
+using namespace look;
 using engine::GameObject;
 
 namespace {

@@ -1,5 +1,5 @@
 // "SceneLoading": a filled bar and a busy icon while the hub loads.
-#include "core/boot/boot_look.h"
+#include "core/look/look.h"
 #include "core/boot/boot_scenes.h"
 #include "core/boot/spin_icon.h"
 #include "core/boot/ui_loading.h"
@@ -9,7 +9,7 @@
 #include "engine/ui/widget.h"
 
 namespace core {
-using namespace boot_look;
+using namespace look;
 using engine::GameObject;
 
 void BuildLoadingScene() {

@@ -1,6 +1,6 @@
 #include "core/boot/logo.h"
 
-#include "core/boot/scene_names.h"
+#include "core/scene_names.h"
 #include "engine/object/scene.h"
 
 namespace core {

@@ -1,6 +1,6 @@
 // The first scene: the game's logo over the meadow for five seconds.
 #include "core/boot/boot_hooks.h"
-#include "core/boot/boot_look.h"
+#include "core/look/look.h"
 #include "core/boot/boot_scenes.h"
 #include "core/boot/logo.h"
 #include "engine/object/game_object.h"
@@ -10,7 +10,7 @@
 #include "engine/ui/widget.h"
 
 namespace core {
-using namespace boot_look;
+using namespace look;
 using engine::GameObject;
 
 void BuildLogoScene() {

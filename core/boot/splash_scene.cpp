@@ -1,5 +1,5 @@
 // "Main": the splash. It starts analytics, picks the language and moves on within a frame.
-#include "core/boot/boot_look.h"
+#include "core/look/look.h"
 #include "core/boot/boot_scenes.h"
 #include "core/boot/ui_splash.h"
 #include "engine/object/game_object.h"
@@ -7,7 +7,7 @@
 #include "engine/ui/ui.h"
 
 namespace core {
-using namespace boot_look;
+using namespace look;
 using engine::GameObject;
 
 void BuildSplashScene() {

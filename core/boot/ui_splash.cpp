@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "core/boot/analytics.h"
-#include "core/boot/scene_names.h"
+#include "core/scene_names.h"
 #include "core/text/text_lookup.h"
 #include "engine/object/scene.h"
 #include "engine/time/application.h"

@@ -6,6 +6,7 @@
 #include "engine/input/input.h"
 #include "engine/log/log.h"
 #include "engine/object/runtime.h"
+#include "engine/object/static_reset.h"
 
 namespace engine::testing {
 namespace {
@@ -19,6 +20,7 @@ void ResetAll() {
     AudioListener::volume = 1;
     AudioListener::pause = false;
     AudioSystem::ClearOutput();
+    ResetStatics();
     for (auto& h : Hooks()) h();
     Log::Clear();
 }

@@ -1,5 +1,7 @@
 #include "engine/text/localization.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -42,7 +44,20 @@ void EnsureLoaded() {
     State& s = S();
     if (s.loadAttempted) return;
     s.loadAttempted = true;
-    Localization::Load(Localization::DefaultTablePath());
+    if (!Localization::Load(Localization::DefaultTablePath())) return;
+    // Each game module may keep its own texts in <content dir>/text/*.csv; they join the table.
+    std::error_code ec;
+    const std::filesystem::path dir = std::filesystem::path(s.contentDir) / "text";
+    if (!std::filesystem::is_directory(dir, ec)) return;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        if (entry.path().extension() == ".csv") files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) {
+        std::string message;
+        if (!s.table.MergeFile(file.string(), &message)) Log::Error("Localization: " + message);
+    }
 }
 
 }  // namespace

@@ -10,7 +10,8 @@
 //
 // The table is read lazily from DefaultTablePath() at the first lookup unless Load() or
 // LoadString() was called before. DefaultTablePath() is <content dir>/localization.csv, where the
-// content dir is the source tree's content/ folder unless SetContentDir() says otherwise.
+// content dir is the source tree's content/ folder unless SetContentDir() says otherwise; the
+// lazy load also merges every <content dir>/text/*.csv (one file per game module) into it.
 #pragma once
 
 #include <functional>

@@ -53,6 +53,19 @@ bool TextTable::LoadFile(const std::string& path, std::string* error) {
     return Parse(bytes.str(), path, error);
 }
 
+bool TextTable::MergeFile(const std::string& path, std::string* error) {
+    TextTable more;
+    if (!more.LoadFile(path, error)) return false;
+    for (auto& [key, entry] : more.entries_) {
+        auto [it, inserted] = entries_.try_emplace(key, entry);
+        if (!inserted) {
+            Log::Warning(path + ": the key \"" + key + "\" is given in another text file too; these texts win");
+            it->second = std::move(entry);
+        }
+    }
+    return true;
+}
+
 bool TextTable::Parse(std::string_view csv, const std::string& source, std::string* error) {
     const auto fail = [&](const std::string& what) {
         if (error) *error = source + ": " + what;

@@ -36,6 +36,9 @@ public:
     // file and line at fault.
     bool LoadString(std::string_view csv, std::string* error = nullptr);
     bool LoadFile(const std::string& path, std::string* error = nullptr);
+    // Adds the keys of another table file to this one (a game module's own texts). A key that is
+    // already here is warned about and the added texts win. On failure nothing is added.
+    bool MergeFile(const std::string& path, std::string* error = nullptr);
 
     // The text for `key` in `column`, or nullptr when the key is not in the table. The text may be
     // empty. The pointer stays valid until the next successful load.

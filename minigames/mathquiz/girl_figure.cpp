@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/boot/boot_look.h"
+#include "core/look/look.h"
 #include "engine/anim/animator.h"
 #include "engine/object/game_object.h"
 #include "engine/render/color.h"
@@ -17,7 +17,7 @@ namespace mathquiz {
 
 using engine::GameObject;
 using engine::Rgb;
-namespace look = core::boot_look;
+namespace look = core::look;
 
 namespace {
 

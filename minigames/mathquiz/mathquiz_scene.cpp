@@ -6,7 +6,7 @@
 
 #include "core/audio/audio_manager.h"
 #include "core/audio/game_sounds.h"
-#include "core/boot/boot_look.h"
+#include "core/look/look.h"
 #include "core/text/text_lookup.h"
 #include "engine/audio/audio_source.h"
 #include "engine/object/game_object.h"
@@ -28,7 +28,7 @@ namespace mathquiz {
 
 using engine::GameObject;
 using engine::Rgb;
-namespace look = core::boot_look;
+namespace look = core::look;
 
 namespace {
 

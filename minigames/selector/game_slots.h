@@ -19,10 +19,12 @@
 #include <array>
 #include <string_view>
 
+#include "core/scene_names.h"
+
 namespace minigames {
 
-inline constexpr const char* kSelectorScene = "LittleGameSelector";
-inline constexpr const char* kHubScene = "SceneMain";
+inline constexpr const char* kSelectorScene = core::kSelectorScene;
+inline constexpr const char* kHubScene = core::kHubScene;
 
 struct GameSlot {
     const char* scene;    // the scene the slot loads
@@ -33,15 +35,15 @@ inline constexpr int kGameSlotCount = 9;
 inline constexpr int kDrawLineSlot = 3;
 
 inline constexpr std::array<GameSlot, kGameSlotCount> kGameSlots{{
-    {"Game2048", "Game2048"},
-    {"GameMemory", "MemoryCards"},
-    {"GameMathQuiz", "MathQuiz"},
-    {"GameDrawLine", "DrawLines"},
-    {"GamePiano", "Piano"},
-    {"GameBreak", "BrickBreaker"},
-    {"GameZigzag", "Zigzag"},
-    {"SceneRunner", "Runner"},
-    {"GameMoreGames", "MoreGames"},
+    {core::k2048Scene, "Game2048"},
+    {core::kMemoryScene, "MemoryCards"},
+    {core::kMathQuizScene, "MathQuiz"},
+    {core::kDrawLineScene, "DrawLines"},
+    {core::kPianoScene, "Piano"},
+    {core::kBreakScene, "BrickBreaker"},
+    {core::kZigzagScene, "Zigzag"},
+    {core::kRunnerScene, "Runner"},
+    {core::kMoreGamesScene, "MoreGames"},
 }};
 
 }  // namespace minigames

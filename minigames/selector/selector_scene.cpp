@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/audio/game_sounds.h"
-#include "core/boot/boot_look.h"
+#include "core/look/look.h"
 #include "core/boot/scene_controller.h"
 #include "core/boot/spin_icon.h"
 #include "core/state/game_prefs_key.h"
@@ -22,7 +22,7 @@
 namespace minigames {
 
 using engine::GameObject;
-using namespace core::boot_look;
+using namespace core::look;
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/audio/game_sounds.h"
-#include "core/boot/boot_look.h"
+#include "core/look/look.h"
 #include "engine/flow/static_ops.h"
 #include "engine/object/game_object.h"
 #include "engine/object/scene.h"
@@ -28,7 +28,7 @@
 namespace tiles2048 {
 
 using engine::GameObject;
-using namespace core::boot_look;
+using namespace core::look;
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "ads/ads_clock.h"
 #include "ads/mobile_ads_manager.h"
 #include "core/audio/audio_manager.h"
-#include "core/boot/scene_names.h"
+#include "core/scene_names.h"
 #include "core/state/game_prefs_key.h"
 #include "core/state/state_hooks.h"
 #include "engine/audio/audio_system.h"

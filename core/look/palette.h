@@ -1,12 +1,13 @@
-// The game's palette (sRGB, as the look sheet gives it) plus the few extra colours the
-// procedural art uses for animals and props.
+// The game's one palette (sRGB, as the look sheet gives it) plus the few extra colours the
+// procedural art uses for animals and props. Every scene and the art take their colours from
+// here; nothing redefines a palette colour locally.
 #pragma once
 
 #include <glm/vec4.hpp>
 
 #include "engine/render/color.h"
 
-namespace core::art::palette {
+namespace core::look {
 
 inline glm::vec4 GrassLight() { return engine::Rgb(0x8CC63F); }
 inline glm::vec4 GrassDark() { return engine::Rgb(0x5E9E2F); }
@@ -18,7 +19,10 @@ inline glm::vec4 Wood() { return engine::Rgb(0xA0522D); }
 inline glm::vec4 RoofRed() { return engine::Rgb(0xD9534F); }
 inline glm::vec4 RoofOrange() { return engine::Rgb(0xF0AD4E); }
 inline glm::vec4 RoofBlue() { return engine::Rgb(0x5B8DEF); }
-inline glm::vec4 PanelFill() { return engine::Rgb(0xFFF8EC); }
+// Interface panels: #FFF8EC at 96 % over a dimmed backdrop; the opaque fill is for art that
+// paints a panel colour into a picture.
+inline glm::vec4 PanelFill() { return engine::Rgb(0xFFF8EC, 0.96f); }
+inline glm::vec4 PanelFillOpaque() { return engine::Rgb(0xFFF8EC); }
 inline glm::vec4 PanelBorder() { return engine::Rgb(0xE0C9A6); }
 inline glm::vec4 Primary() { return engine::Rgb(0xFF8C42); }
 inline glm::vec4 PrimaryPressed() { return engine::Rgb(0xE0702A); }
@@ -31,6 +35,10 @@ inline glm::vec4 TextMuted() { return engine::Rgb(0x8A7A66); }
 inline glm::vec4 Good() { return engine::Rgb(0x58B947); }
 inline glm::vec4 Warning() { return engine::Rgb(0xE74C3C); }
 inline glm::vec4 White() { return engine::Rgb(0xFFFFFF); }
+inline glm::vec4 Veil() { return engine::Rgb(0x000000, 0.35f); }
+// Disabled controls: a solid grey, never see-through.
+inline glm::vec4 Disabled() { return engine::Rgb(0xC9C2B8); }
+inline glm::vec4 DisabledText() { return engine::Rgb(0x8A8278); }
 
 // Extras of the same warm family.
 inline glm::vec4 Stone() { return engine::Rgb(0x9EA3A8); }
@@ -43,4 +51,4 @@ inline glm::vec4 Wall() { return engine::Rgb(0xF6E7C8); }
 inline glm::vec4 Ink() { return engine::Rgb(0x2B2522); }  // eyes, noses, stripes
 inline glm::vec4 Lava() { return engine::Rgb(0xFF6A2B); }
 
-}  // namespace core::art::palette
+}  // namespace core::look

@@ -1,4 +1,4 @@
-#include "core/boot/boot_look.h"
+#include "core/look/look.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +17,7 @@
 #include "engine/ui/ui.h"
 #include "engine/ui/widget.h"
 
-namespace core::boot_look {
+namespace core::look {
 
 using engine::GameObject;
 using engine::UI;
@@ -339,4 +339,4 @@ void AddLoadingPanel(SceneController& controller) {
     panel->SetActive(false);
 }
 
-}  // namespace core::boot_look
+}  // namespace core::look

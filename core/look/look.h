@@ -1,6 +1,7 @@
-// The look of the boot screens and the placeholder hub: palette, and small assembly helpers for
-// the shapes they are drawn with (rounded panels, circles, big buttons, localized labels), the
-// meadow backdrop and the procedural sprites (the busy icon). Scene assembly only.
+// The game's one look kit, used by every scene: the palette (palette.h) and small assembly
+// helpers for the shapes the interface is drawn with (rounded panels, circles, big buttons,
+// localized labels, the coin icon), the meadow backdrop and the procedural sprites (the busy
+// icon). Scene assembly only.
 #pragma once
 
 #include <string>
@@ -9,6 +10,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "core/look/palette.h"
 #include "engine/render/color.h"
 #include "engine/ui/ui_draw_list.h"
 
@@ -25,26 +27,7 @@ namespace core {
 class SceneController;
 }
 
-namespace core::boot_look {
-
-// Palette.
-inline glm::vec4 Sky() { return engine::Rgb(0xBFE6FF); }
-inline glm::vec4 GrassLight() { return engine::Rgb(0x8CC63F); }
-inline glm::vec4 GrassDark() { return engine::Rgb(0x5E9E2F); }
-inline glm::vec4 Soil() { return engine::Rgb(0xC9A66B); }
-inline glm::vec4 PanelFill() { return engine::Rgb(0xFFF8EC, 0.96f); }
-inline glm::vec4 PanelBorder() { return engine::Rgb(0xE0C9A6); }
-inline glm::vec4 Primary() { return engine::Rgb(0xFF8C42); }
-inline glm::vec4 PrimaryPressed() { return engine::Rgb(0xE0702A); }
-inline glm::vec4 Secondary() { return engine::Rgb(0x5B8DEF); }
-inline glm::vec4 SecondaryPressed() { return engine::Rgb(0x4470C8); }
-inline glm::vec4 Coin() { return engine::Rgb(0xFFC83D); }
-inline glm::vec4 CoinRim() { return engine::Rgb(0xE09A00); }
-inline glm::vec4 Text() { return engine::Rgb(0x4A3B2A); }
-inline glm::vec4 TextMuted() { return engine::Rgb(0x8A7A66); }
-inline glm::vec4 Good() { return engine::Rgb(0x58B947); }
-inline glm::vec4 Veil() { return engine::Rgb(0x000000, 0.35f); }
-inline glm::vec4 White() { return engine::Rgb(0xFFFFFF); }
+namespace core::look {
 
 // A camera that clears to the sky (the screens are all interface).
 void AddSkyCamera();
@@ -100,4 +83,4 @@ const char* HouseSprite(int variant);
 // The procedural busy icon (a ring of dots fading round), registered once per run.
 const char* SpinnerSprite();
 
-}  // namespace core::boot_look
+}  // namespace core::look

@@ -7,11 +7,9 @@
 #include <vector>
 
 #include "engine/log/log.h"
+#include "engine/store/content.h"
 #include "engine/text/text_table.h"
 
-#ifndef WILDTOWN_SOURCE_DIR
-#define WILDTOWN_SOURCE_DIR "."
-#endif
 
 namespace engine {
 namespace {
@@ -28,7 +26,7 @@ struct State {
     TextTable table;
     bool loadAttempted = false;
     TextTable::Column column = TextTable::Column::English;
-    std::string contentDir = WILDTOWN_SOURCE_DIR "/content";
+    std::string contentDir;  // empty: the game's content folder (engine::Content::Dir())
     std::vector<Subscriber> subscribers;
     int nextId = 1;
     // Keys asked for but missing; also the storage the returned key references point into.
@@ -40,6 +38,8 @@ State& S() {
     return state;
 }
 
+std::string TextDir() { return S().contentDir.empty() ? Content::Dir() : S().contentDir; }
+
 void EnsureLoaded() {
     State& s = S();
     if (s.loadAttempted) return;
@@ -47,7 +47,7 @@ void EnsureLoaded() {
     if (!Localization::Load(Localization::DefaultTablePath())) return;
     // Each game module may keep its own texts in <content dir>/text/*.csv; they join the table.
     std::error_code ec;
-    const std::filesystem::path dir = std::filesystem::path(s.contentDir) / "text";
+    const std::filesystem::path dir = std::filesystem::path(TextDir()) / "text";
     if (!std::filesystem::is_directory(dir, ec)) return;
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
@@ -159,7 +159,7 @@ bool Localization::LoadString(std::string_view csv, std::string* error) {
 
 void Localization::SetContentDir(std::string dir) { S().contentDir = std::move(dir); }
 
-std::string Localization::DefaultTablePath() { return S().contentDir + "/localization.csv"; }
+std::string Localization::DefaultTablePath() { return TextDir() + "/localization.csv"; }
 
 void Localization::Reset() { S() = State(); }
 

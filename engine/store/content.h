@@ -1,0 +1,16 @@
+// Where the game's content files (texts, level data) are read from. The app sets the folder at
+// start-up from its search (--content-dir, $WILDTOWN_CONTENT, beside the binary, the install
+// prefix); until then, as in tests, it is the source tree's content/ folder.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace engine::Content {
+
+const std::string& Dir();
+void SetDir(std::string dir);
+// Dir() + "/" + relative.
+std::string Path(std::string_view relative);
+
+}  // namespace engine::Content

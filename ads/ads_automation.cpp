@@ -178,13 +178,16 @@ void RegisterAdsAutomation() {
     ops::Register("AdsClock.Today", [] { return Value(AdsClock::Format(AdsClock::Today())); });
     ops::Register("StoreLink.LastUrl", [] { return Value(StoreLink::lastUrl()); });
 
-    ops::RegisterCommand("adsmanager", [](const Args& a, std::string& e) -> std::string {
-        if (!a.empty()) {
-            e = "adsmanager takes no arguments";
-            return {};
-        }
-        return AdsManagerStateJson();
-    });
+    ops::RegisterCommand(
+        "adsmanager",
+        [](const Args& a, std::string& e) -> std::string {
+            if (!a.empty()) {
+                e = "adsmanager takes no arguments";
+                return {};
+            }
+            return AdsManagerStateJson();
+        },
+        "adsmanager", "the ads manager's flags and counters");
 }
 
 }  // namespace ads

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <deque>
 #include <fstream>
@@ -14,8 +15,10 @@
 
 #include "ads/ads_clock.h"
 #include "ads/store_link.h"
+#include "app/content_search.h"
 #include "app/scene_list.h"
 #include "core/art/game_sprites.h"
+#include "core/text/text_lookup.h"
 #include "engine/audio/audio_system.h"
 #include "engine/input/input.h"
 #include "engine/log/log.h"
@@ -25,6 +28,7 @@
 #include "engine/object/scene.h"
 #include "engine/platform/window.h"
 #include "engine/render/renderer.h"
+#include "engine/store/content.h"
 #include "engine/store/data_folder.h"
 #include "engine/store/prefs.h"
 #include "engine/text/system_language.h"
@@ -36,8 +40,18 @@ namespace app {
 namespace Log = engine::Log;
 
 namespace {
-std::atomic<bool> gInterrupted{false};
-void OnSignal(int) { gInterrupted = true; }
+// SIGINT / SIGTERM: the frame loop ends after the current frame, the store is closed and the
+// process exits with 128 + the signal. No SA_RESTART, so a blocking read of the script is cut.
+volatile std::sig_atomic_t gSignal = 0;
+void OnSignal(int sig) { gSignal = sig; }
+void InstallSignalHandlers() {
+    struct sigaction sa {};
+    sa.sa_handler = OnSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = 0;
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+}
 
 engine::PlatformMode ToPlatformMode(RunMode m) {
     switch (m) {
@@ -68,15 +82,28 @@ float App::frameSeconds() const { return options_.frameDt; }
 glm::vec2 App::screenSize() const { return {float(engine::Screen::width), float(engine::Screen::height)}; }
 
 bool App::Init() {
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
+    InstallSignalHandlers();
 
-    if (options_.lang && !engine::SetSystemLanguageOverride(*options_.lang)) {
-        std::string known;
-        for (auto n : engine::KnownLanguageNames()) known += (known.empty() ? "" : ", ") + std::string(n);
-        std::fprintf(stderr, "wildtown: unknown language '%s' (known: %s)\n", options_.lang->c_str(),
-                     known.c_str());
-        return false;
+    {
+        ContentSearch content = FindContent(options_.contentDir, std::getenv("WILDTOWN_CONTENT"),
+                                            ExecutableDir(), WILDTOWN_INSTALL_CONTENT);
+        if (!content.found) {
+            std::fprintf(stderr, "wildtown: %s\n", content.error.c_str());
+            return false;
+        }
+        engine::Content::SetDefaultDir(*content.found);
+    }
+
+    if (options_.lang) {
+        if (!engine::SetSystemLanguageOverride(*options_.lang)) {
+            std::string known;
+            for (auto n : engine::KnownLanguageNames()) known += (known.empty() ? "" : ", ") + std::string(n);
+            std::fprintf(stderr, "wildtown: unknown language '%s' (known: %s)\n", options_.lang->c_str(),
+                         known.c_str());
+            return false;
+        }
+        // Applied now as well as by the splash, so a run that starts in another scene has it too.
+        core::TextLookup::ApplySystemLanguage();
     }
 
     if (options_.date) {
@@ -205,7 +232,7 @@ void App::RunFrame(const std::function<void()>& inject) {
         }
         engine::Input::HandleSdlEvent(e, drawable);
     });
-    if (platform_->QuitRequested() || gInterrupted) engine::Application::Quit();
+    if (platform_->QuitRequested() || gSignal) engine::Application::Quit();
     // Settings the game may change at any time.
     if (engine::Screen::fullScreen != platform_->IsFullscreen() && options_.mode == RunMode::Windowed)
         platform_->SetFullscreen(engine::Screen::fullScreen);
@@ -264,7 +291,7 @@ int App::RunScript() {
     if (fixedClock_) {
         // Frames advance only through commands: the same script gives the same run.
         std::string line;
-        while (!driver.quitRequested() && !engine::Application::isQuitting && std::getline(*in, line))
+        while (!driver.quitRequested() && !engine::Application::isQuitting && !gSignal && std::getline(*in, line))
             Print(driver.Execute(line));
         return driver.exitCode();
     }
@@ -300,7 +327,7 @@ int App::RunScript() {
             break;
         else
             RunFrame({});
-        if (driver.quitRequested() || engine::Application::isQuitting) break;
+        if (driver.quitRequested() || engine::Application::isQuitting || gSignal) break;
     }
     return driver.exitCode();
 }
@@ -320,6 +347,8 @@ int App::RunDemo() {
     return 0;
 }
 
+bool App::Interrupted() const { return gSignal != 0; }
+
 int App::Run() {
     if (!Init()) return 2;
     int code = 0;
@@ -330,6 +359,11 @@ int App::Run() {
     else
         code = RunInteractive();
     Shutdown();
+    engine::PlayerPrefs::Use(nullptr);  // closes the saved game's store
+    if (gSignal) {
+        Log::Info(std::string("stopped by signal ") + std::to_string(int(gSignal)));
+        return 128 + int(gSignal);
+    }
     return code;
 }
 

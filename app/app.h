@@ -29,6 +29,7 @@ public:
     std::optional<glm::vec2> ScreenPointOf(engine::GameObject* obj) override;
     bool PressButton(engine::GameObject* obj, std::string& error) override;
     glm::vec2 screenSize() const override;
+    bool Interrupted() const override;
 
 private:
     bool Init();

@@ -15,7 +15,7 @@ bool ParseNumber(const std::string& s, N& out) {
 
 std::string UsageText() {
     return "usage: wildtown [--headless | --offscreen] [--script FILE|-] [--seed N] [--data-dir DIR]\n"
-           "                [--lang NAME] [--scene NAME] [--size WxH] [--fullscreen]\n"
+           "                [--content-dir DIR] [--lang NAME] [--scene NAME] [--size WxH] [--fullscreen]\n"
            "                [--frame-dt SECONDS] [--date YYYY-MM-DD] [--ads-config FILE]\n"
            "                [--ad KEY=VALUE]... [--help] [--version]\n"
            "\n"
@@ -24,6 +24,7 @@ std::string UsageText() {
            "  --script FILE|-     run automation commands from FILE or standard input\n"
            "  --seed N            seed of the game's random generator\n"
            "  --data-dir DIR      where the saved game lives\n"
+           "  --content-dir DIR   where the game's texts and level data are (default: found)\n"
            "  --lang NAME         system language to report (English, ChineseSimplified, ...)\n"
            "  --scene NAME        start in this scene instead of the first one\n"
            "  --size WxH          window or surface size in pixels (default 1280x720)\n"
@@ -66,6 +67,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--data-dir") {
             if (!value(v) || v.empty()) return fail("--data-dir needs a folder");
             o.dataDir = v;
+        } else if (a == "--content-dir") {
+            if (!value(v) || v.empty()) return fail("--content-dir needs a folder");
+            o.contentDir = v;
         } else if (a == "--lang") {
             if (!value(v) || v.empty()) return fail("--lang needs a language name");
             o.lang = v;

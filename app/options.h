@@ -16,6 +16,7 @@ struct Options {
     std::optional<std::string> script;  // a file, or "-" for standard input
     std::optional<uint32_t> seed;
     std::optional<std::string> dataDir;
+    std::optional<std::string> contentDir;
     std::optional<std::string> lang;
     std::optional<std::string> scene;
     int width = 1280;

@@ -25,13 +25,17 @@
 
 namespace app {
 
-void RegisterScenes() {
-    engine::UI::Install();
+void RegisterGameCommands() {
     core::RegisterStateAutomation();
     core::RegisterAudioAutomation();
     engine::AdAutomation::RegisterCommand("ads");
-    ads::InstallBootHooks();  // the logo scene makes the ads manager; the loading screen shows its ad
     ads::RegisterAdsAutomation();
+}
+
+void RegisterScenes() {
+    engine::UI::Install();
+    RegisterGameCommands();
+    ads::InstallBootHooks();  // the logo scene makes the ads manager; the loading screen shows its ad
     core::RegisterBootScenes();  // the logo scene is build index 0
     minigames::RegisterSelectorScene();
     tiles2048::RegisterScene();

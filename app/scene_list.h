@@ -9,6 +9,8 @@ class GameObject;
 
 namespace app {
 void RegisterScenes();
+// The game's own automation commands (prefs, audio, ads, adsmanager); RegisterScenes calls it.
+void RegisterGameCommands();
 // Right before the frame's logic: interface pointer processing.
 void BeforeStep();
 // Draws the scene's cameras and the interface.

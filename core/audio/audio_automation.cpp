@@ -106,7 +106,9 @@ void RegisterAudioAutomation() {
         engine::AudioSource* s = AudioManager::GetPLayAudioSource(index);
         return s ? Value(s->gameObject()->name) : Value();
     });
-    ops::RegisterCommand("audio", [](const Args&, std::string&) { return AudioStateJson(); });
+    ops::RegisterCommand(
+        "audio", [](const Args&, std::string&) { return AudioStateJson(); }, "audio",
+        "the audio manager's state: volumes, music and effect sources");
 }
 
 }  // namespace core

@@ -228,13 +228,18 @@ void RegisterStateAutomation() {
                       return int(K::CurrentVistSceneGameModel);
                   }));
 
-    ops::RegisterCommand("prefs", [](const Args& a, std::string& e) -> std::string {
-        if (!a.empty()) {
-            ArityError(e, "no arguments", a.size());
-            return {};
-        }
-        return StatePrefsJson();
-    });
+    ops::RegisterCommand(
+        "prefs",
+        [](const Args& a, std::string& e) -> std::string {
+            if (!a.empty()) {
+                ArityError(e, "no arguments", a.size());
+                return {};
+            }
+            return StatePrefsJson();
+        },
+        "prefs",
+        "the whole saved game state as one object (coins, town, sound, music, level, experience, owned "
+        "animals, the current level's task flags, open houses, guide flag)");
 }
 
 }  // namespace core

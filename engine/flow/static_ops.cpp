@@ -21,7 +21,26 @@ std::map<std::string, CommandFn, std::less<>>& Commands() {
     return commands;
 }
 
-void RegisterCommand(std::string name, CommandFn fn) { Commands()[std::move(name)] = std::move(fn); }
+std::map<std::string, CommandDoc, std::less<>>& CommandDocs() {
+    static std::map<std::string, CommandDoc, std::less<>> docs;
+    return docs;
+}
+
+void RegisterCommand(std::string name, CommandFn fn, std::string usage, std::string does) {
+    CommandDocs()[name] = {std::move(usage), std::move(does)};
+    Commands()[std::move(name)] = std::move(fn);
+}
+
+const CommandDoc* FindCommandDoc(std::string_view name) {
+    auto it = CommandDocs().find(name);
+    return it == CommandDocs().end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> CommandNames() {
+    std::vector<std::string> out;
+    for (auto& [n, f] : Commands()) out.push_back(n);
+    return out;
+}
 
 const CommandFn* FindCommand(std::string_view name) {
     auto it = Commands().find(name);

@@ -28,7 +28,15 @@ void RegisterString(std::string name, std::function<Value(const std::string&)> f
 // Extra automation commands that the game adds ("prefs"): the function returns the answer's
 // payload as a JSON object text (merged into {"ok":true,...}), or sets `error`.
 using CommandFn = std::function<std::string(const std::vector<std::string>& args, std::string& error)>;
-void RegisterCommand(std::string name, CommandFn fn);
+// `usage` is the command's usage line ("prefs"), `does` one line on what it does; both appear
+// in the automation command table and its docs.
+void RegisterCommand(std::string name, CommandFn fn, std::string usage = {}, std::string does = {});
 const CommandFn* FindCommand(std::string_view name);
+struct CommandDoc {
+    std::string usage;
+    std::string does;
+};
+const CommandDoc* FindCommandDoc(std::string_view name);
+std::vector<std::string> CommandNames();
 
 }  // namespace engine::StaticOps

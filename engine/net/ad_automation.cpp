@@ -212,6 +212,14 @@ std::string Command(const std::vector<std::string>& args, std::string& error) {
     return StateJson();
 }
 
-void RegisterCommand(const std::string& name) { StaticOps::RegisterCommand(name, &Command); }
+void RegisterCommand(const std::string& name) {
+    StaticOps::RegisterCommand(
+        name, &Command,
+        name + " state | " + name + " ready KIND yes|no|auto | " + name + " fill RATE | " + name +
+            " close|skip|watch|fail",
+        "the simulated ad networks: what is loaded, requested, filled and shown (state); force an ad kind "
+        "(banner, interstitial, rewarded, video, rewardedVideo) to fill or fail; the fill rate, 0 to 1; end "
+        "the showing ad: closed early, skipped, watched to the end, or failed");
+}
 
 }  // namespace engine::AdAutomation

@@ -2,24 +2,30 @@
 
 #include "engine/object/static_reset.h"
 
-#ifndef WILDTOWN_SOURCE_DIR
-#define WILDTOWN_SOURCE_DIR "."
-#endif
-
 namespace engine::Content {
 namespace {
-const char* const kSourceContent = WILDTOWN_SOURCE_DIR "/content";
-std::string& DirRef() {
-    static std::string dir = kSourceContent;
-    return dir;
+struct Dirs {
+    std::string fallback;  // what a reset goes back to (tests point it at the source tree)
+    std::string current;
+};
+Dirs& D() {
+    static Dirs dirs;
+    return dirs;
 }
-void ResetDir() { DirRef() = kSourceContent; }
+void ResetDir() { D().current = D().fallback; }
 }  // namespace
 
 WT_STATIC_RESET(ResetDir)
 
-const std::string& Dir() { return DirRef(); }
-void SetDir(std::string dir) { DirRef() = std::move(dir); }
-std::string Path(std::string_view relative) { return DirRef() + "/" + std::string(relative); }
+const std::string& Dir() { return D().current; }
+void SetDir(std::string dir) { D().current = std::move(dir); }
+void SetDefaultDir(std::string dir) {
+    D().fallback = dir;
+    D().current = std::move(dir);
+}
+std::string Path(std::string_view relative) {
+    if (D().current.empty()) return std::string(relative);
+    return D().current + "/" + std::string(relative);
+}
 
 }  // namespace engine::Content

@@ -2,6 +2,11 @@
 #include <nlohmann/json.hpp>
 
 #include "app/automation.h"
+#include "app/scene_list.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include "engine/flow/static_ops.h"
 #include "engine/input/input.h"
 #include "engine/object/game_object.h"
@@ -159,10 +164,52 @@ TEST_F(AutomationTest, ExpectationsAndErrors) {
     EXPECT_TRUE(driver.quitRequested());
 }
 
-TEST_F(AutomationTest, AnExpectationThatCannotBeCheckedFails) {
-    for (const char* line : {"expect text Nobody == x", "expect oops == 1", "expect get Label Nope.x == 1"}) {
+TEST_F(AutomationTest, AnExpectationAboutSomethingMissingFails) {
+    for (const char* line :
+         {"expect text Nobody == x", "expect get Label Nope.x == 1", "expect get Nobody A.b == 1"}) {
         app::ScriptDriver fresh{host};
         EXPECT_FALSE(json::parse(fresh.Execute(line))["ok"]) << line;
         EXPECT_EQ(fresh.exitCode(), 1) << line;
+        EXPECT_TRUE(fresh.quitRequested()) << line;
     }
+}
+
+TEST_F(AutomationTest, BadArgumentsAnswerAnErrorAndTheScriptGoesOn) {
+    const int frameBefore = Time::frameCount;
+    for (const char* line :
+         {"expect", "expect oops == 1", "expect scene", "expect scene ~ A", "expect kv", "wait nan",
+          "wait inf", "wait -inf", "wait 1e30", "wait -1", "frames -3", "frames 1e12", "frames many"}) {
+        app::ScriptDriver fresh{host};
+        json answer = json::parse(fresh.Execute(line));
+        EXPECT_FALSE(answer["ok"]) << line;
+        EXPECT_NE(answer["error"].get<std::string>().find("usage"), std::string::npos)
+            << line << ": " << answer.dump();
+        EXPECT_EQ(fresh.exitCode(), 0) << line;
+        EXPECT_FALSE(fresh.quitRequested()) << line;
+    }
+    EXPECT_EQ(Time::frameCount, frameBefore);  // none of them ran a frame
+}
+
+// docs/automation.md shows the command table as the driver has it; after adding or changing a
+// command, run this test with WILDTOWN_UPDATE_DOCS=1 to rewrite the table in the docs.
+TEST_F(AutomationTest, TheDocsShowTheCommandTable) {
+    app::RegisterScenes();  // every scene's commands join the table as in the game
+    app::ScriptDriver fresh{host};
+    const std::string table = fresh.CommandTableMarkdown();
+    const std::string path = WILDTOWN_SOURCE_DIR "/docs/automation.md";
+    std::ifstream in(path);
+    ASSERT_TRUE(in) << path;
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string doc = text.str();
+    const std::string begin = "<!-- commands:begin -->\n", end = "<!-- commands:end -->";
+    const size_t b = doc.find(begin), e = doc.find(end);
+    ASSERT_TRUE(b != std::string::npos && e != std::string::npos && b < e) << "markers missing in " << path;
+    const std::string shown = doc.substr(b + begin.size(), e - b - begin.size());
+    if (shown != table && std::getenv("WILDTOWN_UPDATE_DOCS")) {
+        doc.replace(b + begin.size(), e - b - begin.size(), table);
+        std::ofstream(path) << doc;
+        return;
+    }
+    EXPECT_EQ(shown, table) << "docs/automation.md is out of date: run this test with WILDTOWN_UPDATE_DOCS=1";
 }

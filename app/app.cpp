@@ -4,12 +4,14 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstdio>
 #include <deque>
-#include <fstream>
-#include <iostream>
 #include <mutex>
 #include <thread>
 
@@ -44,6 +46,52 @@ namespace {
 // process exits with 128 + the signal. No SA_RESTART, so a blocking read of the script is cut.
 volatile std::sig_atomic_t gSignal = 0;
 void OnSignal(int sig) { gSignal = sig; }
+// Script lines from a file descriptor. A read cut by a stop signal ends the script (the stream
+// library would retry it and keep a stopped run waiting for input).
+class ScriptReader {
+public:
+    explicit ScriptReader(int fd) : fd_(fd) {}
+    ~ScriptReader() {
+        if (fd_ > 0) ::close(fd_);
+    }
+    bool Next(std::string& line) {
+        line.clear();
+        for (;;) {
+            size_t nl = buffer_.find('\n', pos_);
+            if (nl != std::string::npos) {
+                line.assign(buffer_, pos_, nl - pos_);
+                pos_ = nl + 1;
+                return true;
+            }
+            if (eof_) {
+                if (pos_ >= buffer_.size()) return false;
+                line.assign(buffer_, pos_, std::string::npos);
+                pos_ = buffer_.size();
+                return true;
+            }
+            buffer_.erase(0, pos_);
+            pos_ = 0;
+            char chunk[4096];
+            ssize_t n = ::read(fd_, chunk, sizeof chunk);
+            if (n > 0) {
+                buffer_.append(chunk, size_t(n));
+            } else if (n == 0) {
+                eof_ = true;
+            } else if (errno == EINTR) {
+                if (gSignal) return false;
+            } else {
+                eof_ = true;
+            }
+        }
+    }
+
+private:
+    int fd_;
+    std::string buffer_;
+    size_t pos_ = 0;
+    bool eof_ = false;
+};
+
 void InstallSignalHandlers() {
     struct sigaction sa {};
     sa.sa_handler = OnSignal;
@@ -278,20 +326,19 @@ bool App::Screenshot(const std::string& path, std::string& error) {
 
 int App::RunScript() {
     ScriptDriver driver(*this);
-    std::ifstream file;
-    std::istream* in = &std::cin;
+    int fd = 0;  // standard input for "-"
     if (*options_.script != "-") {
-        file.open(*options_.script);
-        if (!file) {
+        fd = ::open(options_.script->c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
             std::fprintf(stderr, "wildtown: cannot read script '%s'\n", options_.script->c_str());
             return 2;
         }
-        in = &file;
     }
+    ScriptReader reader(fd);
     if (fixedClock_) {
         // Frames advance only through commands: the same script gives the same run.
         std::string line;
-        while (!driver.quitRequested() && !engine::Application::isQuitting && !gSignal && std::getline(*in, line))
+        while (!driver.quitRequested() && !engine::Application::isQuitting && !gSignal && reader.Next(line))
             Print(driver.Execute(line));
         return driver.exitCode();
     }
@@ -299,16 +346,16 @@ int App::RunScript() {
     std::mutex m;
     std::deque<std::string> lines;
     bool eof = false;
-    std::thread reader([&] {
+    std::thread readerThread([&] {
         std::string line;
-        while (std::getline(*in, line)) {
+        while (reader.Next(line)) {
             std::lock_guard lock(m);
             lines.push_back(line);
         }
         std::lock_guard lock(m);
         eof = true;
     });
-    reader.detach();  // it may sit on a blocking read of stdin at exit
+    readerThread.detach();  // it may sit on a blocking read of stdin at exit
     for (;;) {
         std::optional<std::string> next;
         bool done = false;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/audio/volume.h"
 #include "engine/time/random.h"
 
 namespace core {
@@ -58,6 +59,7 @@ AudioSource* AudioManager::GetPLayAudioSource(int index) {
 }
 
 void AudioManager::SetSFXVolume(float volume) {
+    volume = engine::SanitizeVolume(volume, sfxVolume);
     sfxVolume = volume;
     if (AudioManager* m = instance.get())
         for (const auto& ref : m->audioSourceList)
@@ -65,6 +67,7 @@ void AudioManager::SetSFXVolume(float volume) {
 }
 
 void AudioManager::SetMusicVolume(float volume) {
+    volume = engine::SanitizeVolume(volume, musicVolume);
     musicVolume = volume;
     if (AudioManager* m = instance.get())
         if (AudioSource* music = m->musicSource.get()) music->volume = volume;

@@ -1,5 +1,6 @@
 // The audio manager: the effect pool, the music rotation, the static volumes and the manager
 // made on demand.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -198,6 +199,22 @@ TEST_F(AudioManagerTest, EffectVolumeReachesEveryEffectSourceAndNotTheMusic) {
     for (int i = 0; i < 5; ++i) EXPECT_FLOAT_EQ(AudioManager::GetPLayAudioSource(i)->volume, 0.0f) << i;
     EXPECT_FLOAT_EQ(m->musicSource->volume, 0.75f);
     EXPECT_FLOAT_EQ(AudioManager::GetSFXVolume(), 0.0f);
+}
+
+TEST_F(AudioManagerTest, VolumesStayWithinZeroToOneAndRefuseNaN) {
+    AudioManager* m = Place({Clip("t0", 5.0f)});
+    struct Case {
+        float given, expected;
+    };
+    for (Case c : {Case{-1.0f, 0.0f}, Case{2.5f, 1.0f}, Case{0.4f, 0.4f}, Case{std::nanf(""), 0.4f},
+                   Case{-INFINITY, 0.0f}}) {
+        AudioManager::SetSFXVolume(c.given);
+        AudioManager::SetMusicVolume(c.given);
+        EXPECT_FLOAT_EQ(AudioManager::GetSFXVolume(), c.expected) << c.given;
+        EXPECT_FLOAT_EQ(AudioManager::GetMusicVolume(), c.expected) << c.given;
+        EXPECT_FLOAT_EQ(AudioManager::GetPLayAudioSource(0)->volume, c.expected) << c.given;
+        EXPECT_FLOAT_EQ(m->musicSource->volume, c.expected) << c.given;
+    }
 }
 
 TEST_F(AudioManagerTest, AClickWithoutAManagerCreatesABareOneThatPlaysNothing) {

@@ -1,4 +1,5 @@
-// Frame-loop costs: many objects with an empty Update, many coroutines waiting a frame.
+// Frame-loop costs: many objects with an empty Update, many coroutines waiting a frame, and a
+// burst of objects destroyed in one frame.
 #include <benchmark/benchmark.h>
 
 #include "engine/flow/coroutine.h"
@@ -49,4 +50,31 @@ void BM_FrameWithCoroutines(benchmark::State& state) {
     engine::Runtime::Reset();
 }
 BENCHMARK(BM_FrameWithCoroutines)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// One frame in which a quarter of the scene is destroyed (every fourth object, each with a
+// component and a waiting coroutine, as streamed segments and pick-ups are). Only that frame is
+// timed; the scene is rebuilt between iterations.
+void BM_DestroyBurst(benchmark::State& state) {
+    engine::Log::SetEcho(false);
+    const int total = int(state.range(0)), destroyed = total / 4;
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::Runtime::Reset();
+        std::vector<engine::GameObject*> objs;
+        objs.reserve(size_t(total));
+        for (int i = 0; i < total; ++i) {
+            engine::GameObject* g = engine::GameObject::Create("o");
+            auto* w = g->AddComponent<Waiter>();
+            w->StartCoroutine(w->Loop());
+            objs.push_back(g);
+        }
+        engine::Runtime::Step(1.0f / 60);
+        for (int i = 0; i < total; i += 4) engine::Destroy(objs[size_t(i)]);
+        state.ResumeTiming();
+        engine::Runtime::Step(1.0f / 60);  // the destroys happen at the end of this frame
+    }
+    state.SetLabel(std::to_string(destroyed) + " of " + std::to_string(total) + " objects destroyed in a frame");
+    engine::Runtime::Reset();
+}
+BENCHMARK(BM_DestroyBurst)->Arg(2000)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond)->Iterations(3);
 }  // namespace

@@ -153,12 +153,12 @@ GameObject* FindByPath(Scene* scene, std::string_view path, bool includeInactive
     auto ok = [&](GameObject* o) { return includeInactive || o->activeInHierarchy(); };
     if (slash == std::string_view::npos) {
         for (auto& o : scene->objects())
-            if (o->name == first && !o->destroyQueued() && ok(o.get())) return o.get();
+            if (o && o->name == first && !o->destroyQueued() && ok(o.get())) return o.get();
         return nullptr;
     }
     // A path: its first part names a root (absolute) or any object.
     for (auto& o : scene->objects()) {
-        if (o->name != first || o->destroyQueued()) continue;
+        if (!o || o->name != first || o->destroyQueued()) continue;
         if (absolute && o->transform().parent()) continue;
         if (Transform* t = o->transform().Find(rest)) {
             GameObject* g = t->gameObject();
@@ -183,7 +183,7 @@ GameObject* GameObject::FindWithTag(std::string_view tag) {
     for (Scene* s : {RT().active.get(), RT().persistent.get()}) {
         if (!s) continue;
         for (auto& o : s->objects())
-            if (o->tag == tag && !o->destroyQueued_ && o->activeInHierarchy()) return o.get();
+            if (o && o->tag == tag && !o->destroyQueued_ && o->activeInHierarchy()) return o.get();
     }
     return nullptr;
 }
@@ -193,7 +193,7 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
     for (Scene* s : {RT().active.get(), RT().persistent.get()}) {
         if (!s) continue;
         for (auto& o : s->objects())
-            if (o->tag == tag && !o->destroyQueued_ && o->activeInHierarchy()) out.push_back(o.get());
+            if (o && o->tag == tag && !o->destroyQueued_ && o->activeInHierarchy()) out.push_back(o.get());
     }
     return out;
 }
@@ -334,7 +334,7 @@ void VisitAllObjects(bool includeInactive, bool (*fn)(GameObject*, void*), void*
     for (Scene* s : {RT().active.get(), RT().persistent.get()}) {
         if (!s) continue;
         for (auto& o : s->objects()) {
-            if (o->destroyQueued()) continue;
+            if (!o || o->destroyQueued()) continue;
             if (!includeInactive && !o->activeInHierarchy()) continue;
             if (!fn(o.get(), ctx)) return;
         }

@@ -28,7 +28,11 @@ Object::Object() {
     handleGen_ = table[handleIndex_].gen;
 }
 
-Object::~Object() {
+Object::~Object() { ReleaseHandle(); }
+
+void Object::ReleaseHandle() {
+    if (handleReleased_) return;
+    handleReleased_ = true;
     auto& slot = detail::HandleTable()[handleIndex_];
     slot.ptr = nullptr;
     if (++slot.gen == 0) slot.gen = 1;  // generation 0 means "null" in a Ref

@@ -35,7 +35,12 @@ public:
     uint32_t handleIndex() const { return handleIndex_; }
     uint32_t handleGen() const { return handleGen_; }
 
+    // Every Ref to this object reads null from now on, though the memory lives on a little
+    // (destroyed objects are freed in a batch at the end of the frame). Engine internal.
+    void ReleaseHandle();
+
 private:
+    bool handleReleased_ = false;
     uint32_t handleIndex_ = 0;
     uint32_t handleGen_ = 0;
 };

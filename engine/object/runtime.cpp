@@ -63,8 +63,7 @@ void DestroyNow(GameObject* obj) {
         GameObject* g = *it;
         Scene* s = g->scene();
         if (!s) continue;
-        auto owned = s->Remove(g);
-        owned.reset();
+        s->Bury(s->Remove(g));  // freed when the scene compacts, at the end of the frame
     }
 }
 
@@ -74,13 +73,18 @@ using detail::RT;
 
 void Runtime::DeleteComponentNow(Component* c) {
     auto& rt = RT();
-    if (rt.unloading) rt.unloadingOwners.push_back(c);
+    // During a scene unload or a burst of destroys, sequences are forgotten for all the
+    // components at once (one pass over the scheduler instead of one per component).
+    if (rt.unloading || rt.destroyBatch) rt.unloadingOwners.push_back(c);
     else Scheduler::ForgetOwner(c);
     if (c->slot_ < rt.behaviours.size() && rt.behaviours[c->slot_] == c) {
         rt.behaviours[c->slot_] = nullptr;
         rt.behavioursHaveHoles = true;
     }
-    std::replace(rt.startQueue.begin(), rt.startQueue.end(), c, static_cast<Component*>(nullptr));
+    if (c->startQueued_) {
+        std::replace(rt.startQueue.begin(), rt.startQueue.end(), c, static_cast<Component*>(nullptr));
+        c->startQueued_ = false;
+    }
 }
 
 // ---- Scene ---------------------------------------------------------------------------
@@ -99,12 +103,44 @@ std::unique_ptr<GameObject> Scene::Remove(GameObject* obj) {
     size_t slot = obj->sceneSlot_;
     if (slot >= objects_.size() || objects_[slot].get() != obj) return nullptr;
     std::unique_ptr<GameObject> owned = std::move(objects_[slot]);
-    // Keep creation order (finds and root lists rely on it).
-    objects_.erase(objects_.begin() + std::ptrdiff_t(slot));
-    for (size_t i = slot; i < objects_.size(); ++i) objects_[i]->sceneSlot_ = i;
-    roots_.erase(std::remove(roots_.begin(), roots_.end(), obj), roots_.end());
+    ++holes_;
+    rootsDirty_ = true;
     obj->scene_ = nullptr;
     return owned;
+}
+
+void Scene::Bury(std::unique_ptr<GameObject> obj) {
+    if (!obj) return;
+    // Its handles die now, exactly as if it were freed; only the memory waits for Compact.
+    obj->ReleaseHandle();
+    for (auto& c : obj->components()) c->ReleaseHandle();
+    graveyard_.push_back(std::move(obj));
+}
+
+const std::vector<GameObject*>& Scene::roots() const {
+    if (rootsDirty_) {
+        // Entries of objects that left still point at live memory (moved, or buried until Compact).
+        std::erase_if(roots_, [this](GameObject* g) { return g->scene_ != this; });
+        rootsDirty_ = false;
+    }
+    return roots_;
+}
+
+void Scene::Compact() {
+    roots();
+    if (holes_ > 0) {
+        // Keep creation order (finds and root lists rely on it).
+        size_t out = 0;
+        for (size_t i = 0; i < objects_.size(); ++i) {
+            if (!objects_[i]) continue;
+            if (out != i) objects_[out] = std::move(objects_[i]);
+            objects_[out]->sceneSlot_ = out;
+            ++out;
+        }
+        objects_.resize(out);
+        holes_ = 0;
+    }
+    graveyard_.clear();
 }
 
 // ---- SceneManager ----------------------------------------------------------------------
@@ -286,6 +322,12 @@ void Runtime::ForEachRunning(F&& hook) {
     }
 }
 
+void Runtime::CompactScenes() {
+    auto& rt = RT();
+    if (rt.active) rt.active->Compact();
+    if (rt.persistent) rt.persistent->Compact();
+}
+
 void Runtime::CompactBehaviours() {
     auto& rt = RT();
     if (!rt.behavioursHaveHoles) return;
@@ -329,6 +371,7 @@ void UnloadScene(Scene* scene) {
     if (!scene) return;
     auto& rt = RT();
     ForEachSystem([](System* s) { s->SceneUnloading(); });
+    scene->Compact();
     std::vector<GameObject*> roots = scene->roots();
     rt.unloading = true;
     rt.unloadingOwners.clear();
@@ -387,9 +430,18 @@ void Runtime::EndOfFrame() {
         std::vector<GameObject*> objs;
         objs.swap(rt.destroyQueue);
         std::vector<Ref<GameObject>> refs(objs.begin(), objs.end());
+        const bool outer = !rt.destroyBatch;
+        rt.destroyBatch = true;
         for (auto& r : refs)
             if (GameObject* g = r.get()) detail::DestroyNow(g);
+        if (outer) {
+            rt.destroyBatch = false;
+            std::vector<Component*> owners;
+            owners.swap(rt.unloadingOwners);
+            Scheduler::ForgetOwners(owners);
+        }
     }
+    CompactScenes();
     CompactBehaviours();
 
     // A pending scene load.

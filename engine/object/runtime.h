@@ -41,6 +41,7 @@ struct Runtime {
     static void DeleteComponentNow(Component* c);
     static void CallStarts();
     static void CompactBehaviours();
+    static void CompactScenes();
     static void EndOfFrame();
     template <class F>
     static void ForEachRunning(F&& hook);

@@ -37,7 +37,8 @@ struct RuntimeState {
     std::vector<std::pair<std::string, SceneManager::Builder>> sceneList;
     bool inFrame = false;
     bool unloading = false;                 // a whole scene is being dropped
-    std::vector<Component*> unloadingOwners;
+    bool destroyBatch = false;              // the end-of-frame destroys are running
+    std::vector<Component*> unloadingOwners;  // components whose sequences go in one pass
 };
 
 RuntimeState& RT();

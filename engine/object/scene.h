@@ -27,19 +27,29 @@ public:
     const std::string& name() const { return name_; }
     int buildIndex() const { return buildIndex_; }
     // Root objects in order.
-    const std::vector<GameObject*>& roots() const { return roots_; }
-    size_t objectCount() const { return objects_.size(); }
+    const std::vector<GameObject*>& roots() const;
+    size_t objectCount() const { return objects_.size() - holes_; }
+    // Objects in creation order. An entry is null where an object left the scene this frame (the
+    // holes close at the end of the frame): skip nulls when iterating.
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 
-    // Engine internals: ownership moves between scenes.
+    // Engine internals: ownership moves between scenes. Remove is O(1): it leaves a hole and
+    // keeps a destroyed object's memory until Compact, which closes every hole in one pass (so
+    // a burst of removals costs time linear in the scene, once).
     void Add(std::unique_ptr<GameObject> obj);
     std::unique_ptr<GameObject> Remove(GameObject* obj);
+    // Hands a removed object over to be freed at the next Compact.
+    void Bury(std::unique_ptr<GameObject> obj);
+    void Compact();
 
 private:
     std::string name_;
     int buildIndex_;
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<GameObject*> roots_;
+    mutable std::vector<GameObject*> roots_;
+    mutable bool rootsDirty_ = false;  // roots_ may still list objects that left
+    size_t holes_ = 0;
+    std::vector<std::unique_ptr<GameObject>> graveyard_;
 };
 
 struct AsyncOperation {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/audio/volume.h"
+#include "engine/object/static_reset.h"
 #include "engine/time/random.h"
 
 namespace core {
@@ -191,4 +192,14 @@ void AudioManager::Reflect(engine::TypeBuilder<AudioManager>& t) {
         .Get("getCoin", [clipName](const AudioManager& m) { return clipName(m.getCoin); });
 }
 
+}  // namespace core
+
+namespace core {
+namespace {
+void ResetVolumes() {
+    AudioManager::musicVolume = 0.75f;
+    AudioManager::sfxVolume = 0.75f;
+}
+}  // namespace
+WT_STATIC_RESET(ResetVolumes)
 }  // namespace core

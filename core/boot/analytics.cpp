@@ -1,6 +1,7 @@
 #include "core/boot/analytics.h"
 
 #include "engine/log/log.h"
+#include "engine/object/static_reset.h"
 
 namespace core {
 namespace {
@@ -39,4 +40,8 @@ void Analytics::Reset() {
     level_ = LogLevel::Info;
 }
 
+}  // namespace core
+
+namespace core {
+WT_STATIC_RESET(Analytics::Reset)
 }  // namespace core

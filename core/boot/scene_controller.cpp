@@ -3,6 +3,7 @@
 #include "core/boot/boot_hooks.h"
 #include "engine/log/log.h"
 #include "engine/object/scene.h"
+#include "engine/object/static_reset.h"
 #include "engine/ui/graphics.h"
 
 namespace core {
@@ -47,4 +48,8 @@ void SceneController::Reflect(engine::TypeBuilder<SceneController>& t) {
     t.Op("LoadingScene", &SceneController::LoadingScene);
 }
 
+}  // namespace core
+
+namespace core {
+WT_STATIC_RESET(BootHooks::Reset)
 }  // namespace core

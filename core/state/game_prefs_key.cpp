@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/state/state_hooks.h"
+#include "engine/object/static_reset.h"
 #include "engine/store/prefs.h"
 #include "engine/text/localization.h"
 #include "engine/ui/ui.h"
@@ -174,4 +175,8 @@ void GamePrefsKey::ResetRunTimeFields() {
     ads_show_max = 0;
 }
 
+}  // namespace core
+
+namespace core {
+WT_STATIC_RESET(GamePrefsKey::ResetRunTimeFields)
 }  // namespace core

@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "core/state/game_data.h"
+#include "engine/object/static_reset.h"
+
 namespace core {
 namespace {
 std::function<void()>& HubRefreshFn() {
@@ -31,4 +34,10 @@ void StateHooks::Reset() {
     ShowLevelUpFn() = nullptr;
 }
 
+}  // namespace core
+
+namespace core {
+WT_STATIC_RESET(StateHooks::Reset)
+WT_STATIC_RESET(GameDrawLineData::Reset)
+WT_STATIC_RESET(LittleGameData::Reset)
 }  // namespace core

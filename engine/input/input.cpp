@@ -12,6 +12,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/log/log.h"
+#include "engine/object/static_reset.h"
 
 namespace engine {
 namespace {
@@ -654,4 +655,8 @@ Touch Input::GetTouch(int index) {
     return s.slots[static_cast<std::size_t>(index)].touch;
 }
 
+}  // namespace engine
+
+namespace engine {
+WT_STATIC_RESET(Input::Reset)
 }  // namespace engine

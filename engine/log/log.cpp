@@ -4,6 +4,8 @@
 #include <deque>
 #include <mutex>
 
+#include "engine/object/static_reset.h"
+
 namespace engine::Log {
 namespace {
 constexpr std::size_t kRingSize = 512;
@@ -48,3 +50,8 @@ void SetEcho(bool echo) {
 }
 
 }  // namespace engine::Log
+
+namespace engine {
+// Last, so nothing a reset logs is left for the next test.
+WT_STATIC_RESET_ORDERED(Log::Clear, 100)
+}  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/log/log.h"
 #include "engine/object/runtime_state.h"
+#include "engine/object/static_reset.h"
 #include "engine/time/time.h"
 
 namespace engine {
@@ -75,8 +76,10 @@ void Runtime::DeleteComponentNow(Component* c) {
     auto& rt = RT();
     // During a scene unload or a burst of destroys, sequences are forgotten for all the
     // components at once (one pass over the scheduler instead of one per component).
-    if (rt.unloading || rt.destroyBatch) rt.unloadingOwners.push_back(c);
-    else Scheduler::ForgetOwner(c);
+    if (rt.unloading || rt.destroyBatch)
+        rt.unloadingOwners.push_back(c);
+    else
+        Scheduler::ForgetOwner(c);
     if (c->slot_ < rt.behaviours.size() && rt.behaviours[c->slot_] == c) {
         rt.behaviours[c->slot_] = nullptr;
         rt.behavioursHaveHoles = true;
@@ -569,4 +572,9 @@ void Runtime::Reset() {
     Time::Reset();
 }
 
+}  // namespace engine
+
+namespace engine {
+// Objects go first: their destroy hooks still see the state they use.
+WT_STATIC_RESET_ORDERED(Runtime::Reset, -100)
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/object/static_reset.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace engine {
@@ -7,6 +8,7 @@ namespace {
 struct Entry {
     const char* name;
     StaticResetFn reset;
+    int order;
 };
 std::vector<Entry>& Registry() {
     static std::vector<Entry> registry;  // function-local: usable during static initialisation
@@ -14,8 +16,11 @@ std::vector<Entry>& Registry() {
 }
 }  // namespace
 
-void RegisterStaticReset(const char* name, StaticResetFn reset) {
-    if (reset) Registry().push_back({name, reset});
+void RegisterStaticReset(const char* name, StaticResetFn reset, int order) {
+    if (!reset) return;
+    auto& r = Registry();
+    r.push_back({name, reset, order});
+    std::stable_sort(r.begin(), r.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
 }
 
 void ResetStatics() {

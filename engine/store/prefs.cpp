@@ -1,6 +1,7 @@
 #include "engine/store/prefs.h"
 
 #include "engine/log/log.h"
+#include "engine/object/static_reset.h"
 #include "engine/store/data_folder.h"
 #include "engine/store/sqlite_store.h"
 
@@ -44,4 +45,11 @@ bool PlayerPrefs::HasKey(std::string_view key) { return Store().HasKey(key); }
 bool PlayerPrefs::DeleteKey(std::string_view key) { return Store().DeleteKey(key); }
 bool PlayerPrefs::DeleteAll() { return Store().DeleteAll(); }
 
+}  // namespace engine
+
+namespace engine {
+namespace {
+void ForgetStore() { PlayerPrefs::Use(nullptr); }
+}  // namespace
+WT_STATIC_RESET(ForgetStore)
 }  // namespace engine

@@ -10,23 +10,14 @@
 
 namespace engine::testing {
 namespace {
-std::vector<std::function<void()>>& Hooks() {
-    static std::vector<std::function<void()>> hooks;
-    return hooks;
-}
 void ResetAll() {
-    Runtime::Reset();
-    Input::Reset();
+    ResetStatics();  // every facility's and module's registered reset, objects first, log last
     AudioListener::volume = 1;
     AudioListener::pause = false;
     AudioSystem::ClearOutput();
-    ResetStatics();
-    for (auto& h : Hooks()) h();
     Log::Clear();
 }
 }  // namespace
-
-void TestWorld::AddResetHook(std::function<void()> hook) { Hooks().push_back(std::move(hook)); }
 
 TestWorld::TestWorld(float frameSeconds) : dt_(frameSeconds) {
     Log::SetEcho(false);

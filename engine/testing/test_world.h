@@ -1,5 +1,5 @@
-// A fresh headless runtime for a test: resets the engine's global state on construction and
-// destruction, and steps frames with a fixed clock. Input injected between two Step calls is
+// A fresh headless runtime for a test: runs every registered static reset (static_reset.h) on
+// construction and destruction, and steps frames with a fixed clock. Input injected between two Step calls is
 // what the next frame sees (each step ends by opening the next input frame).
 #pragma once
 
@@ -20,9 +20,6 @@ public:
     // Steps until pred() holds or maxFrames passed; returns whether it held.
     bool StepUntil(const std::function<bool()>& pred, int maxFrames = 10000);
     float frameSeconds() const { return dt_; }
-
-    // Extra resets that facilities add (input, prefs, audio, ...), run by every TestWorld.
-    static void AddResetHook(std::function<void()> hook);
 
 private:
     float dt_;

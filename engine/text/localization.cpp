@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/log/log.h"
+#include "engine/object/static_reset.h"
 #include "engine/store/content.h"
 #include "engine/text/text_table.h"
-
 
 namespace engine {
 namespace {
@@ -163,4 +163,8 @@ std::string Localization::DefaultTablePath() { return TextDir() + "/localization
 
 void Localization::Reset() { S() = State(); }
 
+}  // namespace engine
+
+namespace engine {
+WT_STATIC_RESET(Localization::Reset)
 }  // namespace engine

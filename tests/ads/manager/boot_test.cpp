@@ -11,6 +11,7 @@
 #include "core/boot/hub_placeholder.h"
 #include "core/boot/scene_controller.h"
 #include "core/state/state_hooks.h"
+#include "engine/object/static_reset.h"
 #include "engine/text/localization.h"
 #include "engine/text/system_language.h"
 
@@ -28,14 +29,8 @@ protected:
     }
     ~AdsBootTest() override { ResetCore(); }
     static void ResetCore() {
-        engine::Localization::Reset();
+        engine::ResetStatics();
         engine::SetSystemLanguageOverride("English");
-        core::BootHooks::Reset();
-        core::Analytics::Reset();
-        core::StateHooks::Reset();
-        core::SceneController::instance.reset();
-        core::HubPlaceholder::instance.reset();
-        core::AudioManager::instance.reset();
     }
 };
 

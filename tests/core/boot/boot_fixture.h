@@ -17,6 +17,7 @@
 #include "core/state/state_hooks.h"
 #include "engine/object/game_object.h"
 #include "engine/object/scene.h"
+#include "engine/object/static_reset.h"
 #include "engine/store/prefs.h"
 #include "engine/testing/test_world.h"
 #include "engine/text/localization.h"
@@ -45,19 +46,8 @@ protected:
     void TearDown() override { ResetStatics(); }
 
     static void ResetStatics() {
-        engine::PlayerPrefs::Use(nullptr);
-        engine::Localization::Reset();
+        engine::ResetStatics();
         engine::SetSystemLanguageOverride("English");
-        core::BootHooks::Reset();
-        core::Analytics::Reset();
-        core::StateHooks::Reset();
-        core::GamePrefsKey::ResetRunTimeFields();
-        core::SceneController::instance.reset();
-        core::HubPlaceholder::instance.reset();
-        core::AudioManager::instance.reset();
-        core::AudioManager::musicVolume = 0.75f;
-        core::AudioManager::sfxVolume = 0.75f;
-        engine::Application::isQuitting = false;
     }
 
     static std::string ActiveScene() { return engine::SceneManager::GetActiveScene().name(); }

@@ -107,7 +107,7 @@ TEST_F(LoadingScreenTest, InterstitialOnceAtSixTenths) {
                 EXPECT_LT(fillBefore, core::UILoading::kAdsFill) << c.name;
             }
         }
-        core::BootHooks::Reset();
+        core::BootHooks::Reset();  // the next case sets its own hooks
     }
 }
 

@@ -9,6 +9,7 @@
 #include "core/state/game_data.h"
 #include "core/state/game_prefs_key.h"
 #include "core/state/state_hooks.h"
+#include "engine/object/static_reset.h"
 #include "engine/store/prefs.h"
 #include "engine/testing/test_world.h"
 #include "engine/text/localization.h"
@@ -17,17 +18,8 @@ namespace state_test {
 
 class StateTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine::PlayerPrefs::Use(nullptr);
-        engine::Localization::Reset();
-        core::StateHooks::Reset();
-        core::GamePrefsKey::ResetRunTimeFields();
-    }
-    void TearDown() override {
-        core::StateHooks::Reset();
-        engine::Localization::Reset();
-        engine::PlayerPrefs::Use(nullptr);
-    }
+    void SetUp() override { engine::ResetStatics(); }
+    void TearDown() override { engine::ResetStatics(); }
 
     engine::testing::TestWorld world_;
 };

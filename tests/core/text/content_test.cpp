@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/state/game_prefs_key.h"
+#include "engine/object/static_reset.h"
 #include "engine/testing/test_world.h"
 #include "engine/text/csv.h"
 #include "engine/text/localization.h"
@@ -199,10 +200,10 @@ TEST(LocalizationContent, EveryKeyTheGameNeedsHasBothTexts) {
 class TaskLineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Localization::Reset();
+        engine::ResetStatics();
         ASSERT_TRUE(engine::Localization::Load(kPath));
     }
-    void TearDown() override { engine::Localization::Reset(); }
+    void TearDown() override { engine::ResetStatics(); }
     engine::testing::TestWorld world_;
 
     template <class F>

@@ -5,6 +5,7 @@
 
 #include "core/text/text_lookup.h"
 #include "engine/log/log.h"
+#include "engine/object/static_reset.h"
 #include "engine/testing/test_world.h"
 #include "engine/text/localization.h"
 #include "engine/text/system_language.h"
@@ -40,12 +41,12 @@ TEST(LanguageChoice, FromSystemLanguageName) {
 class ApplySystemLanguageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Localization::Reset();
+        engine::ResetStatics();
         engine::Localization::LoadString("KEY,English,Chinese\nSkip,Skip,跳过\n");
     }
     void TearDown() override {
         engine::SetSystemLanguageOverride("");
-        engine::Localization::Reset();
+        engine::ResetStatics();
     }
     engine::testing::TestWorld world_;
 };

@@ -5,6 +5,7 @@
 
 #include "core/text/ui_localize_text.h"
 #include "engine/object/game_object.h"
+#include "engine/object/static_reset.h"
 #include "engine/testing/test_world.h"
 #include "engine/text/localization.h"
 #include "engine/ui/controls.h"
@@ -29,12 +30,12 @@ constexpr const char* kTable =
 class LocalizeTextTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Localization::Reset();
+        engine::ResetStatics();
         ASSERT_TRUE(Localization::LoadString(kTable));
         engine::UI::Install();
         canvas_ = engine::UI::CreateCanvas("Canvas");
     }
-    void TearDown() override { Localization::Reset(); }
+    void TearDown() override { engine::ResetStatics(); }
 
     // A label object under the canvas; the component is added with `key` set before its Start.
     Label* MakeLabel(const std::string& text, const std::string& key, GameObject* parent = nullptr) {

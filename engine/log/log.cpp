@@ -26,11 +26,21 @@ const char* LevelName(LogLevel level) {
     return "?";
 }
 
+namespace {
+std::uint64_t gCounts[3] = {0, 0, 0};  // lines written per level since the last Clear
+}  // namespace
+
 void Write(LogLevel level, std::string_view text) {
     std::lock_guard lock(gMutex);
     if (gEcho) std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), int(text.size()), text.data());
     gRing.push_back({level, std::string(text)});
     if (gRing.size() > kRingSize) gRing.pop_front();
+    ++gCounts[int(level)];
+}
+
+std::uint64_t Count(LogLevel level) {
+    std::lock_guard lock(gMutex);
+    return gCounts[int(level)];
 }
 
 std::vector<LogLine> Recent(std::size_t count) {
@@ -42,6 +52,7 @@ std::vector<LogLine> Recent(std::size_t count) {
 void Clear() {
     std::lock_guard lock(gMutex);
     gRing.clear();
+    for (auto& c : gCounts) c = 0;
 }
 
 void SetEcho(bool echo) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,8 @@ inline void Error(std::string_view text) { Write(LogLevel::Error, text); }
 // The newest `count` lines, oldest first.
 std::vector<LogLine> Recent(std::size_t count);
 void Clear();
+// Lines written at `level` since the last Clear (the ring may have dropped older ones).
+std::uint64_t Count(LogLevel level);
 // Silences stderr (tests); the ring still records.
 void SetEcho(bool echo);
 const char* LevelName(LogLevel level);

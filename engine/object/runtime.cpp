@@ -400,6 +400,7 @@ void PerformLoad(int index) {
         rt.sceneList[size_t(index)].second();
     }
     ++gLoadCount;
+    ForEachSystem([&](System* s) { s->SceneLoaded(*rt.active); });
     auto listeners = LoadedListeners();  // a listener may unsubscribe
     for (auto& [id, fn] : listeners) fn(*rt.active);
 }

@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class Scene;
+
 class Component;
 class GameObject;
 
@@ -22,6 +24,7 @@ public:
     virtual void LateFrame() {}       // after LateUpdate
     virtual void Gui() {}             // the interface pass (draws and calls OnGUI)
     virtual void SceneUnloading() {}  // before a scene's objects are destroyed
+    virtual void SceneLoaded(Scene&) {}  // a scene was built and woken (before load listeners)
     virtual void Reset() {}           // the runtime is being reset
 };
 

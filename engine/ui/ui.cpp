@@ -10,12 +10,15 @@
 #include <glm/mat3x3.hpp>
 
 #include "engine/input/input.h"
+#include "engine/log/log.h"
 #include "engine/object/game_object.h"
 #include "engine/object/runtime.h"
 #include "engine/time/time.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/gui.h"
+#include "engine/object/scene.h"
 #include "engine/ui/sprites.h"
+#include "engine/ui/tweens.h"
 #include "engine/ui/widget.h"
 
 namespace engine {
@@ -455,6 +458,9 @@ void DrawRetained(State& st) {
 
 class UISystem final : public System {
 public:
+    // Every button, toggle, text field and tweener of a new scene calls operations that exist:
+    // a misspelt operation is an error when the scene is built, not a warning at the first tap.
+    void SceneLoaded(Scene& scene) override { UI::CheckBoundCalls(scene.name()); }
     void LateFrame() override {
         State& st = S();
         if (st.processedFrame != Time::frameCount) {
@@ -491,6 +497,47 @@ void UI::Install() {
 }
 
 bool UI::installed() { return gInstalled; }
+
+namespace {
+struct BoundCallCheck {
+    const std::string* scene;
+    int bad = 0;
+};
+
+void CheckCalls(BoundCallCheck& c, GameObject* owner, const std::vector<BoundCall>& calls) {
+    for (const BoundCall& call : calls) {
+        GameObject* target = call.target.get();
+        bool found = false;
+        if (target)
+            for (auto& comp : target->components()) found = found || comp->Type().FindOp(call.operation);
+        if (found) continue;
+        ++c.bad;
+        std::string path = owner->name;
+        for (Transform* t = owner->transform().parent(); t; t = t->parent())
+            path = t->gameObject()->name + "/" + path;
+        Log::Error("scene '" + *c.scene + "': '" + path + "' calls '" + call.operation + "' on " +
+                   (target ? "'" + target->name + "', which has no such operation" : "no object"));
+    }
+}
+
+bool CheckObjectCalls(GameObject* g, void* p) {
+    auto& c = *static_cast<BoundCallCheck*>(p);
+    for (auto& comp : g->components()) {
+        Component* k = comp.get();
+        if (auto* b = dynamic_cast<Button*>(k)) CheckCalls(c, g, b->onClick);
+        if (auto* t = dynamic_cast<Toggle*>(k)) CheckCalls(c, g, t->onValueChangedCalls);
+        if (auto* i = dynamic_cast<TextInput*>(k)) CheckCalls(c, g, i->onSubmitCalls);
+        if (auto* w = dynamic_cast<UITweener*>(k)) CheckCalls(c, g, w->onFinishedCalls);
+    }
+    return true;
+}
+}  // namespace
+
+int UI::CheckBoundCalls(const std::string& sceneName) {
+    BoundCallCheck check{&sceneName};
+    detail::VisitAllObjects(true, &CheckObjectCalls, &check);
+    return check.bad;
+}
 
 void UI::ProcessInput() {
     State& st = S();

@@ -47,6 +47,10 @@ struct UI {
     // clears the interface's state (pointers, focus, sprites, GUI settings, inputBlocked).
     static void Install();
     static bool installed();
+    // Logs an error for every button, toggle, text field or tweener whose bound call names an
+    // operation its target does not have (or has no target); returns how many. Runs for every
+    // scene when it is built.
+    static int CheckBoundCalls(const std::string& sceneName);
 
     static void ProcessInput();
     // A layout pass now (ProcessInput and the interface pass run one each frame). Widgets

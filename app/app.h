@@ -21,6 +21,9 @@ public:
 
     // Sets everything up and runs until quit; returns the process exit code.
     int Run();
+    // Only the set-up (for a harness that drives frames itself through RunFrame); false when the
+    // game could not start.
+    bool Start() { return Init(); }
 
     // AutomationHost
     void RunFrame(const std::function<void()>& inject) override;

@@ -40,9 +40,11 @@ int GamePrefsKey::GetGameCoins() { return PlayerPrefs::GetInt(kGameCoinsKey, kDe
 
 void GamePrefsKey::AddGameCoins(int Coins) {
     // Summed wide so a huge gain saturates instead of wrapping into a negative balance.
-    std::int64_t balance = std::int64_t(GetGameCoins()) + Coins;
+    const std::int64_t before = GetGameCoins();
+    std::int64_t balance = before + Coins;
     balance = std::clamp<std::int64_t>(balance, 0, INT_MAX);
     PlayerPrefs::SetInt(kGameCoinsKey, int(balance));
+    coinJournal += balance - before;
     StateHooks::HubRefresh();
 }
 

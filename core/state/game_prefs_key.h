@@ -20,6 +20,8 @@
 // refresh (StateHooks::HubRefresh). Main thread only.
 #pragma once
 
+#include <cstdint>
+
 #include <string>
 #include <string_view>
 
@@ -121,6 +123,9 @@ public:
     static std::string BuyKey(std::string_view name);
 
     // Application start: the run-time fields back to their defaults (tests use it too).
+    // Every change AddGameCoins made to the wallet in this run, summed (diagnostics: the
+    // random-play checks hold the wallet to it, so no coin moves any other way).
+    static inline std::int64_t coinJournal = 0;
     static void ResetRunTimeFields();
 };
 

@@ -6,7 +6,7 @@ WILDTOWN_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # Everything the game, its tests and its benchmarks need on Debian 12. The one list.
 WILDTOWN_PACKAGES=(
-    build-essential cmake ninja-build pkg-config ccache
+    build-essential cmake ninja-build pkg-config ccache lld
     libsdl2-dev libepoxy-dev libglm-dev libsqlite3-dev nlohmann-json3-dev libpugixml-dev libstb-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libbullet-dev librecast-dev

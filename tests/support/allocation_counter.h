@@ -1,36 +1,11 @@
 // Counts every heap allocation made through operator new, for tests that check a steady
-// frame allocates nothing. Include it in exactly ONE source file of a test binary: it
-// replaces the global allocation operators of that binary.
+// frame allocates nothing. Every test binary links allocation_counter.cpp, which replaces the
+// global allocation operators; include this header to read the count.
 #pragma once
 
 #include <atomic>
-#include <cstdlib>
-#include <new>
-
-// The replacements pair malloc with free; the compiler cannot see that through them.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 namespace testsupport {
-inline std::atomic<long> gAllocations{0};
+extern std::atomic<long> gAllocations;
 inline long AllocationCount() { return gAllocations.load(std::memory_order_relaxed); }
 }  // namespace testsupport
-
-__attribute__((noinline)) void* operator new(std::size_t n) {
-    testsupport::gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-__attribute__((noinline)) void* operator new[](std::size_t n) { return operator new(n); }
-__attribute__((noinline)) void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    testsupport::gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n ? n : 1);
-}
-__attribute__((noinline)) void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept {
-    return operator new(n, t);
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete[](void* p) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }

@@ -10,22 +10,7 @@
 #include <string>
 
 #include "engine/log/log.h"
-
-// Counts heap allocations while armed, to check the steady per-frame path. The replacement pair
-// is malloc/free on both sides, which GCC cannot see through once it inlines them.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<bool> gCountAllocations{false};
-std::atomic<int> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (gCountAllocations.load(std::memory_order_relaxed)) gAllocations.fetch_add(1);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/allocation_counter.h"
 
 namespace engine {
 namespace {
@@ -580,11 +565,9 @@ TEST_F(InputTest, SteadyFramesDoNotAllocate) {
     };
     Input::InjectTouch(2, TouchPhase::Began, 0, 30);
     for (int i = 0; i < 100; ++i) playFrame(i);  // warm up
-    gAllocations = 0;
-    gCountAllocations = true;
+    const long before = testsupport::AllocationCount();
     for (int i = 0; i < 1000; ++i) playFrame(i);
-    gCountAllocations = false;
-    EXPECT_EQ(gAllocations.load(), 0);
+    EXPECT_EQ(testsupport::AllocationCount() - before, 0);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <new>
 
 #include "engine/object/game_object.h"
+#include "support/allocation_counter.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
@@ -18,35 +19,13 @@
 #include "engine/time/time.h"
 
 namespace {
-std::atomic<long> gAllocations{0};
+using testsupport::gAllocations;  // operator new is counted by the test binary's counter
 void* CountedAlloc(size_t n) {
     ++gAllocations;
     return std::malloc(n ? n : 1);
 }
 void CountedFree(void* p) { std::free(p); }
 }  // namespace
-
-// Every plain form of new and delete goes through malloc/free here (the sanitizers check that
-// the two sides match). Not inlined: the compiler would see free() meet new and warn.
-__attribute__((noinline)) void* operator new(std::size_t n) {
-    ++gAllocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-__attribute__((noinline)) void* operator new[](std::size_t n) { return operator new(n); }
-__attribute__((noinline)) void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    ++gAllocations;
-    return std::malloc(n ? n : 1);
-}
-__attribute__((noinline)) void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept {
-    return operator new(n, t);
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete[](void* p) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 

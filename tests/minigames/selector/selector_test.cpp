@@ -3,12 +3,16 @@
 // the hub with and without a video ad.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+
+#include <glm/glm.hpp>
 
 #include "ads/ads_clock.h"
 #include "ads/mobile_ads_manager.h"
 #include "core/audio/audio_manager.h"
 #include "core/boot/scene_controller.h"
+#include "core/look/palette.h"
 #include "core/state/game_data.h"
 #include "core/state/game_prefs_key.h"
 #include "engine/net/ad_networks.h"
@@ -21,7 +25,9 @@
 #include "engine/time/application.h"
 #include "engine/time/time.h"
 #include "engine/ui/controls.h"
+#include "engine/ui/graphics.h"
 #include "engine/ui/ui.h"
+#include "engine/ui/widget.h"
 #include "minigames/selector/game_slots.h"
 #include "minigames/selector/little_game_controller.h"
 #include "minigames/selector/little_game_selector_ui.h"
@@ -157,6 +163,49 @@ TEST_F(SelectorTest, SlotsWithoutAGameShowComingSoonAndStartNothing) {
     EXPECT_EQ(controller().CurrentGameIndex, 0);
     world.Step(200);
     EXPECT_EQ(ActiveScene(), minigames::kSelectorScene);
+}
+
+// The colour a card's face is drawn with this frame: the first command covering the card's
+// rectangle (the face is the card's own graphic, drawn before its children).
+glm::vec4 DrawnFace(engine::GameObject* card) {
+    const engine::Rect r = card->GetComponent<engine::Widget>()->screenRect();
+    for (const engine::UIDrawCommand& cmd : engine::UI::DrawList().commands()) {
+        if (cmd.kind == engine::UIDrawCommand::Kind::Text) continue;
+        if (std::abs(cmd.rect.x - r.x) < 1 && std::abs(cmd.rect.y - r.y) < 1 &&
+            std::abs(cmd.rect.width - r.width) < 1 && std::abs(cmd.rect.height - r.height) < 1)
+            return cmd.color;
+    }
+    ADD_FAILURE() << "no face drawn for " << card->name;
+    return glm::vec4(0.0f);
+}
+
+// A card without its game is solid grey (it used to be its colour at 80 % alpha, with the clouds
+// and houses showing through), its caption in the disabled text colour; a built game keeps its own
+// colour, and so does the "coming soon" badge.
+TEST_F(SelectorTest, CardsWithoutAGameAreDrawnSolidGrey) {
+    EnterSelector();
+    world.Step();
+    for (int slot = 0; slot < minigames::kGameSlotCount; ++slot) {
+        SCOPED_TRACE(slot);
+        const bool built = slot == 0 || slot == 3;
+        engine::GameObject* card = engine::GameObject::Find("ButtonGame" + std::to_string(slot));
+        ASSERT_NE(card, nullptr);
+        const glm::vec4 face = DrawnFace(card);
+        EXPECT_EQ(face.a, 1.0f) << "never see-through";
+        const glm::vec4 grey = core::look::Disabled();
+        const bool drawnGrey = glm::all(glm::lessThan(glm::abs(face - grey), glm::vec4(1e-3f)));
+        EXPECT_EQ(drawnGrey, !built);
+        const engine::Label* caption = card->FindChild("Label")->GetComponent<engine::Label>();
+        EXPECT_EQ(caption->color == core::look::DisabledText(), !built);
+        const engine::Image* badge = card->FindChild("ComingSoon")->GetComponent<engine::Image>();
+        EXPECT_EQ(badge->color, core::look::Text());
+    }
+
+    // Given its game back, a card gets its colours back.
+    engine::Button* b = ButtonOf("ButtonGame1");
+    b->interactable = true;
+    world.Step(2);
+    EXPECT_EQ(DrawnFace(b->gameObject()), engine::Rgb(0x5B8DEF));
 }
 
 TEST_F(SelectorTest, TheDrawLinesSlotStartsThePuzzleFromTheBeginning) {

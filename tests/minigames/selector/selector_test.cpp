@@ -3,7 +3,6 @@
 // the hub with and without a video ad.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -32,6 +31,7 @@
 #include "minigames/selector/little_game_controller.h"
 #include "minigames/selector/little_game_selector_ui.h"
 #include "minigames/selector/selector_scene.h"
+#include "look_checks.h"
 
 namespace selector_test {
 namespace {
@@ -165,18 +165,10 @@ TEST_F(SelectorTest, SlotsWithoutAGameShowComingSoonAndStartNothing) {
     EXPECT_EQ(ActiveScene(), minigames::kSelectorScene);
 }
 
-// The colour a card's face is drawn with this frame: the first command covering the card's
-// rectangle (the face is the card's own graphic, drawn before its children).
 glm::vec4 DrawnFace(engine::GameObject* card) {
-    const engine::Rect r = card->GetComponent<engine::Widget>()->screenRect();
-    for (const engine::UIDrawCommand& cmd : engine::UI::DrawList().commands()) {
-        if (cmd.kind == engine::UIDrawCommand::Kind::Text) continue;
-        if (std::abs(cmd.rect.x - r.x) < 1 && std::abs(cmd.rect.y - r.y) < 1 &&
-            std::abs(cmd.rect.width - r.width) < 1 && std::abs(cmd.rect.height - r.height) < 1)
-            return cmd.color;
-    }
-    ADD_FAILURE() << "no face drawn for " << card->name;
-    return glm::vec4(0.0f);
+    const std::optional<glm::vec4> c = minigames_test::DrawnColour(card);
+    EXPECT_TRUE(c) << "no face drawn for " << card->name;
+    return c.value_or(glm::vec4(0.0f));
 }
 
 // A card without its game is solid grey (it used to be its colour at 80 % alpha, with the clouds
@@ -206,6 +198,18 @@ TEST_F(SelectorTest, CardsWithoutAGameAreDrawnSolidGrey) {
     b->interactable = true;
     world.Step(2);
     EXPECT_EQ(DrawnFace(b->gameObject()), engine::Rgb(0x5B8DEF));
+}
+
+TEST_F(SelectorTest, EveryTextFitsItsBoxInBothLanguages) {
+    EnterSelector();
+    for (const char* language : {"English", "Chinese"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(engine::Localization::SetLanguage(language));
+        core::GamePrefsKey::AddGameCoins(99999999);  // the widest wallet
+        engine::SceneManager::LoadScene(minigames::kSelectorScene);
+        world.Step(2);
+        EXPECT_EQ(minigames_test::LabelsOutOfTheirBox(), std::vector<std::string>{});
+    }
 }
 
 TEST_F(SelectorTest, TheDrawLinesSlotStartsThePuzzleFromTheBeginning) {

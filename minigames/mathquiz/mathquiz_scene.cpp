@@ -63,10 +63,18 @@ GameObject* ModalBox(GameObject* window, glm::vec2 size) {
     return box->gameObject();
 }
 
+// A panel of the kit made solid: the play screen's panels sit straight on the meadow (no veil),
+// where the kit's 96 % would let the clouds and houses show through.
+engine::Panel* SolidPanel(GameObject* parent, std::string name, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size) {
+    engine::Panel* panel = look::AddPanel(parent, std::move(name), anchor, pos, size);
+    panel->color.a = 1.0f;
+    return panel;
+}
+
 // A small HUD card: a muted title over a bold number.
 engine::Label* HudCard(GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 pos,
                        float width, const char* titleKey) {
-    GameObject* card = look::AddPanel(parent, name, anchor, pos, {width, 84})->gameObject();
+    GameObject* card = SolidPanel(parent, name, anchor, pos, {width, 84})->gameObject();
     look::AddTextLabel(card, name + "Title", {0.5f, 1.0f}, {0, -20}, {width - 20, 26}, titleKey, 22,
                        look::TextMuted());
     engine::Label* value =
@@ -81,7 +89,7 @@ void BuildMenu(GameObject* canvas, GameMathController& ctl, GameObject* ctlObj) 
          "ButtonIsExitGame");
 
     GameObject* card =
-        look::AddPanel(menu, "MenuCard", {0.5f, 0.5f}, {kPlayX, -14}, {600, 520})->gameObject();
+        SolidPanel(menu, "MenuCard", {0.5f, 0.5f}, {kPlayX, -14}, {600, 520})->gameObject();
     engine::Label* title = look::AddTextLabel(card, "MenuTitle", {0.5f, 1.0f}, {0, -78}, {540, 100},
                                               "MathQuiz", 76, look::Text());
     title->outlineWidth = 3.0f;
@@ -111,7 +119,7 @@ void BuildGameWindow(GameObject* canvas, GameMathController& ctl, GameObject* ct
          "ButtonIsExitGame");
 
     ctl.scoreValue = HudCard(game, "Score", {0.5f, 1.0f}, {-230, -52}, 200, "Score");
-    GameObject* coins = look::AddPanel(game, "Coin", {0.5f, 1.0f}, {-10, -52}, {200, 84})->gameObject();
+    GameObject* coins = SolidPanel(game, "Coin", {0.5f, 1.0f}, {-10, -52}, {200, 84})->gameObject();
     look::AddCoinIcon(coins, "CoinIcon", {0.0f, 0.5f}, {44, 0}, 52);
     engine::Label* coinValue =
         look::AddLabel(coins, "CoinValue", {0.0f, 0.5f}, {128, 0}, {110, 56}, "0", 42, look::Text());
@@ -132,10 +140,10 @@ void BuildGameWindow(GameObject* canvas, GameMathController& ctl, GameObject* ct
 
     // The question.
     GameObject* card =
-        look::AddPanel(game, "QuestionCard", {0.5f, 0.5f}, {kPlayX, 112}, {600, 170})->gameObject();
+        SolidPanel(game, "QuestionCard", {0.5f, 0.5f}, {kPlayX, 112}, {600, 170})->gameObject();
     engine::Label* expression =
         look::AddLabel(card, "Expression", {0.5f, 0.5f}, {0, 0}, {560, 150}, "", 120, look::Text());
-    expression->autoSize = false;
+    expression->minFontSize = 48.0f;  // the long questions of high levels shrink to fit
     look::Embolden(expression, 2.5f);
     ctl.expression = expression;
 

@@ -64,7 +64,39 @@ Question DrawQuestion(int level) {
             break;
         }
     }
+    q.candidates = DistinctCandidates(q.candidates);
     return q;
+}
+
+std::array<float, 4> DistinctCandidates(std::array<float, 4> table) {
+    constexpr size_t n = table.size();
+    // The table's candidates that can stay: not negative and not shown by an earlier one.
+    std::array<bool, n> kept{};
+    auto shownByKept = [&](float v) {
+        for (size_t k = 0; k < n; ++k)
+            if (kept[k] && table[k] == v) return true;
+        return false;
+    };
+    kept[0] = true;  // the right answer
+    for (size_t i = 1; i < n; ++i) kept[i] = table[i] >= 0.0f && !shownByKept(table[i]);
+    // The others take the nearest free numbers to the answer, in order.
+    const float A = table[0];
+    for (size_t i = 1; i < n; ++i) {
+        if (kept[i]) continue;
+        for (int step = 1;; ++step) {
+            const float up = A + float(step), down = A - float(step);
+            if (!shownByKept(up)) {
+                table[i] = up;
+                break;
+            }
+            if (down >= 0.0f && !shownByKept(down)) {
+                table[i] = down;
+                break;
+            }
+        }
+        kept[i] = true;
+    }
+    return table;
 }
 
 const char* OperatorSign(Operation op) {

@@ -13,6 +13,11 @@
 //   multiplication  r 1 .. 2L          c×r       wrong: A + r, A - 1, A + 1
 //   division        a, b 1 .. 2L       (a×b)÷b   wrong: a×b - b (a×b + b when that is A),
 //                                                       A + 1, a×b×b (2A when that is A)
+//
+// The four buttons always show four different numbers, none below 0: a wrong candidate the table
+// makes negative or equal to one before it (5×1 offers 6 twice, 7-7 offers -1, 1÷1 offers 2
+// twice) is replaced by the nearest free number to the answer (A + 1, A - 1, A + 2, A - 2, ...),
+// see DistinctCandidates. Every other candidate is the table's own.
 #pragma once
 
 #include <array>
@@ -34,6 +39,12 @@ struct Question {
 
 // A question for `level` (1 and up; lower levels count as 1).
 Question DrawQuestion(int level);
+
+// The right answer (first) and the wrong candidates as the table gives them, with each wrong one
+// that is negative or repeats an earlier one replaced by the nearest number to the answer that is
+// not negative and not shown by any other candidate (A + 1, A - 1, A + 2, A - 2, ...). The answer
+// itself must not be negative.
+std::array<float, 4> DistinctCandidates(std::array<float, 4> table);
 
 // "+", "-", "×" or "÷".
 const char* OperatorSign(Operation op);

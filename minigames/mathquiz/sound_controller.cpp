@@ -1,5 +1,6 @@
 #include "minigames/mathquiz/sound_controller.h"
 
+#include "core/state/game_prefs_key.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/store/prefs.h"
@@ -41,12 +42,17 @@ void SoundController::playGameOver() {
 }
 
 void SoundController::setVolume() {
-    if (engine::PlayerPrefs::GetInt(kSoundKey, 1) != 0) {
-        engine::AudioListener::volume = 1.0f;
-    } else {
-        engine::AudioListener::volume = 0.0f;
-        if (engine::Label* icon = soundIcon.get()) icon->SetText(kMutedGlyph);
-    }
+    const bool on = engine::PlayerPrefs::GetInt(kSoundKey, 1) != 0;
+    engine::AudioListener::volume = on ? 1.0f : 0.0f;
+    // The icon follows the switch both ways.
+    if (engine::Label* icon = soundIcon.get()) icon->SetText(on ? kSoundOnGlyph : kMutedGlyph);
+}
+
+void SoundController::OnDestroy() {
+    // The quiz's mute is for the quiz: leaving it (whichever way) gives the listener back the
+    // volume the game-wide sound setting says.
+    engine::AudioListener::volume = core::GamePrefsKey::GetIsSound() ? 1.0f : 0.0f;
+    if (sound.get() == this) sound.reset();
 }
 
 void SoundController::switchSound() {

@@ -5,11 +5,11 @@
 //
 // The switch is the stored key "sound" (default 1), kept apart from the game-wide sound setting.
 // setVolume: a non-zero "sound" sets the global listener volume (engine::AudioListener::volume) to
-// 1; zero sets it to 0 and writes the muted-speaker glyph U+F026 into `soundIcon`. Nothing writes
-// the icon back when the sound is on again: the icon keeps the glyph it was built with, or the
-// muted one once the switch has been off in this scene. switchSound stores 1 minus the stored
-// value and applies it. The listener volume is global: it stays what the switch set it to in every
-// later scene, until something sets it again.
+// 1 and writes the speaker glyph U+F028 into `soundIcon`; zero sets it to 0 and writes the
+// muted-speaker glyph U+F026. switchSound stores 1 minus the stored value and applies it. The
+// listener volume is global, so the controller gives it back when its scene goes: 1 when the
+// game-wide sound setting (GamePrefsKey "IsSound") is on, else 0; the quiz's mute never carries
+// into another scene.
 #pragma once
 
 #include <string>
@@ -53,6 +53,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
     static void Reflect(engine::TypeBuilder<SoundController>& t);
 
 private:

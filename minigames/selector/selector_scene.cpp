@@ -1,5 +1,6 @@
 // "LittleGameSelector": the meadow, a title, the wallet, a back button and a 3 x 3 grid of game
-// cards, each with a small drawn icon; the loading panel sits on a canvas of its own above it all.
+// cards, each with a small drawn icon (greyed, solid, while its game is not in the build); the
+// loading panel sits on a canvas of its own above it all.
 #include "minigames/selector/selector_scene.h"
 
 #include <string>
@@ -15,6 +16,7 @@
 #include "engine/ui/graphics.h"
 #include "engine/ui/ui.h"
 #include "engine/ui/widget.h"
+#include "minigames/selector/game_card_look.h"
 #include "minigames/selector/game_slots.h"
 #include "minigames/selector/little_game_controller.h"
 #include "minigames/selector/little_game_selector_ui.h"
@@ -119,13 +121,14 @@ void BuildCard(GameObject* grid, int slot, GameObject* panelObj, LittleGameSelec
     auto* button = card->AddComponent<engine::Button>();
     button->usePressedColor = true;
     button->pressedColor = Darker(colour, 0.86f);
-    button->disabledTint = glm::vec4(0.94f, 0.94f, 0.94f, 0.8f);
+    button->disabledTint = glm::vec4(1.0f);  // never see-through: GameCardLook greys the card
     button->AddCall(panelObj, "StartLittleGame_" + digit);
 
     engine::Panel* disc =
         AddCircle(card, "Icon", {0.0f, 0.5f}, {70, 0}, 96, White(), Darker(colour, 0.85f), 3);
     DrawIcon(disc->gameObject(), slot, colour);
-    engine::Label* caption = AddTextLabel(card, "Label", {0.0f, 0.5f}, {218, 0}, {160, 90},
+    // The caption keeps clear of the icon and of the card's rounded edge.
+    engine::Label* caption = AddTextLabel(card, "Label", {0.0f, 0.5f}, {207, 0}, {150, 96},
                                           kGameSlots[size_t(slot)].textKey, 32, White());
     caption->wrap = true;
 
@@ -133,6 +136,12 @@ void BuildCard(GameObject* grid, int slot, GameObject* panelObj, LittleGameSelec
     engine::Image* badge = AddRect(card, "ComingSoon", {0.5f, 1.0f}, {40, -4}, {190, 38}, Text(), 19);
     AddTextLabel(badge->gameObject(), "Label", {0.5f, 0.5f}, {0, 0}, {176, 32}, "ComingSoon", 22, White());
     badge->gameObject()->SetActive(false);
+
+    auto* look = card->AddComponent<GameCardLook>();
+    look->button = button;
+    look->face = face;
+    look->caption = caption;
+    look->badge = badge->gameObject();
 
     ui.gameButtons[size_t(slot)] = button;
     ui.comingSoon[size_t(slot)] = badge->gameObject();

@@ -1,6 +1,5 @@
 #include "minigames/tiles2048/game.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "core/audio/audio_manager.h"
@@ -33,8 +32,6 @@ const std::array<std::string, Game::SIZE * Game::SIZE>& CellNames() {
     return names;
 }
 
-bool IsTileValue(int v) { return v == 0 || (v >= 2 && (v & (v - 1)) == 0); }
-
 }  // namespace
 
 // ---- buttons and the exit convention -------------------------------------------------------
@@ -43,12 +40,13 @@ void Game::RestartGame() {
     core::AudioManager::PlayButtonClick();
     Pay();
     score = 0;
-    for (auto& column : grid)
-        for (int& v : column) v = 0;
+    for (auto& column : grid) column.fill(0);
+    SaveGame();  // the old board is done with: nothing to resume
     DestroyAllTiles();
     for (engine::GameObject* t : engine::GameObject::FindGameObjectsWithTag(kTileTag)) engine::Destroy(t);
     success = false;
     movement = Movement::none;
+    queued_ = Movement::none;
     gameState = GameStates::loaded;
     RefreshLabels();
     if (Showing(Game_Over)) {
@@ -66,6 +64,7 @@ void Game::ButtonYes() {
     core::AudioManager::PlayButtonClick();
     if (Game_IsExit) Game_IsExit->SetActive(false);
     gameState = GameStates::over;
+    SaveGame();  // ended by the player: not resumed next time
 }
 
 void Game::ButtonNo() {
@@ -84,17 +83,16 @@ void Game::ExitLittleGame() {
     // Once: a second press while the ad or the load is under way pays nothing more.
     if (leaving_) return;
     leaving_ = true;
-    if (score > best) {
-        engine::PlayerPrefs::SetInt(kHiscoreKey, score);
-        best = score;
-    }
+    KeepBest();
     Pay();
     minigames::ReturnToSelector();
 }
 
 void Game::Pay() {
-    if (coin != 0) core::GamePrefsKey::AddGameCoins(coin);
+    if (coin == 0) return;
+    core::GamePrefsKey::AddGameCoins(coin);
     coin = 0;
+    SaveGame();  // at once: the coins now in the wallet leave the saved game
 }
 
 void Game::ShowPanel(engine::GameObject* panel) {
@@ -120,32 +118,6 @@ void Game::RefreshLabels() {
 
 // ---- the board model -----------------------------------------------------------------------
 
-int Game::MergeReward(int v) {
-    switch (v) {
-        case 16:
-            return 1;
-        case 32:
-        case 64:
-            return 2;
-        case 128:
-            return 4;
-        case 256:
-            return 5;
-        case 512:
-            return 20;
-        case 1024:
-            return 40;
-        case 2048:
-            return 80;
-        case 4096:
-            return 160;
-        case 8192:
-            return 320;
-        default:
-            return 0;  // 2, 4, 8 and anything beyond 8192
-    }
-}
-
 glm::vec3 Game::CellPosition(int x, int y, float depth) const {
     const float step = tileSize + spacing;
     return {horizontalSpacing + step * float(x), verticalSpacing - step * float(y), depth};
@@ -153,106 +125,75 @@ glm::vec3 Game::CellPosition(int x, int y, float depth) const {
 
 std::string Game::CellName(int x, int y) { return CellNames()[size_t(y * SIZE + x)]; }
 
-void Game::RotateGrid(int quarterTurns) {
-    for (int turn = 0; turn < quarterTurns; ++turn) {
-        int turned[SIZE][SIZE];
-        for (int x = 0; x < SIZE; ++x)
-            for (int y = 0; y < SIZE; ++y) turned[x][y] = grid[y][SIZE - 1 - x];
-        for (int x = 0; x < SIZE; ++x)
-            for (int y = 0; y < SIZE; ++y) grid[x][y] = turned[x][y];
-    }
-}
-
 bool Game::Move(Movement direction) {
-    int before = 0, index = 0, after = 0;
-    switch (direction) {
-        case Movement::left:
-            before = 1, index = 1, after = 3;
-            break;
-        case Movement::right:
-            before = 3, index = 3, after = 1;
-            break;
-        case Movement::down:
-            before = 2, index = 2, after = 2;
-            break;
-        case Movement::up:
-            break;
-        case Movement::none:
-            return false;
+    const MoveResult result = tiles2048::Move(grid, direction);
+    for (int i = 0; i < result.slideCount; ++i) {
+        const TileSlide& s = result.slides[size_t(i)];
+        if (TileAnimator* tile = FindTile({s.from.x, s.from.y}))
+            tile->setPosition(CellPosition(s.from.x, s.from.y, kTileDepth), CellPosition(s.to.x, s.to.y, kTileDepth));
     }
-    RotateGrid(before);
-    bool changed = false;
-    for (int x = 0; x < SIZE; ++x) changed = SlideColumn(x, index) || changed;
-    RotateGrid(after);
-    return changed;
+    if (result.merges > 0) {
+        score += result.score;
+        coin += result.coins;
+        KeepBest();
+        RefreshLabels();
+    }
+    return result.changed;
 }
 
-bool Game::SlideColumn(int x, int r) {
-    bool moved = false;
-    int stop = 0;  // rows above this one are settled: a merged tile does not merge again
-    for (int y = 0; y < SIZE; ++y) {
-        const int v = grid[x][y];
-        if (v == 0) continue;
-        int t = stop;
-        if (y == 0) {
-            t = 0;
-        } else {
-            for (int k = y - 1; k >= stop; --k) {
-                if (grid[x][k] != 0) {
-                    t = grid[x][k] == v ? k : k + 1;
-                    break;
-                }
-            }
-        }
-        if (t == y) continue;
-        if (grid[x][t] != 0) {
-            score += grid[x][t];
-            coin += MergeReward(v);
-            RefreshLabels();
-            stop = t + 1;
-        }
-        grid[x][t] += v;
-        grid[x][y] = 0;
-        moved = true;
-        const glm::ivec2 from = rotMatrix[size_t(r)][size_t(x)][size_t(y)];
-        const glm::ivec2 to = rotMatrix[size_t(r)][size_t(x)][size_t(t)];
-        if (TileAnimator* tile = FindTile(from))
-            tile->setPosition(CellPosition(from.x, from.y, kTileDepth), CellPosition(to.x, to.y, kTileDepth));
-    }
-    return moved;
-}
-
-bool Game::IsGameOver() const {
-    for (int x = 0; x < SIZE; ++x)
-        for (int y = 0; y < SIZE; ++y)
-            if (grid[x][y] == 0) return false;
-    for (int x = 0; x < SIZE; ++x)
-        for (int y = 0; y + 1 < SIZE; ++y)
-            if (grid[x][y] == grid[x][y + 1]) return false;
-    for (int y = 0; y < SIZE; ++y)
-        for (int x = 0; x + 1 < SIZE; ++x)
-            if (grid[x][y] == grid[x + 1][y]) return false;
-    return true;
+void Game::KeepBest() {
+    // Written the moment it is beaten, so neither a restart nor closing the app loses it.
+    if (score <= best) return;
+    best = score;
+    engine::PlayerPrefs::SetInt(kHiscoreKey, score);
 }
 
 void Game::AddRandomTile() {
-    int empty = 0;
-    for (auto& column : grid)
-        for (int v : column) empty += v == 0;
+    const int empty = EmptyCount(grid);
     if (empty == 0) return;
     const float r = engine::Random::Range(0.0f, 0.99f);
-    const int value = r >= 0.9f ? highestNewTileValue : lowestNewTileValue;
+    const int value = NewTileValue(r, lowestNewTileValue, highestNewTileValue);
     // The empty cells row by row, each row from the left.
-    int pick = engine::Random::Range(0, empty);
-    for (int y = 0; y < SIZE; ++y)
-        for (int x = 0; x < SIZE; ++x) {
-            if (grid[x][y] != 0) continue;
-            if (pick-- == 0) {
-                grid[x][y] = value;
-                SpawnTile(x, y, value, true);
-                return;
-            }
+    if (const std::optional<CellPos> c = NthEmptyCell(grid, engine::Random::Range(0, empty))) {
+        grid[size_t(c->x)][size_t(c->y)] = value;
+        SpawnTile(c->x, c->y, value, true);
+    }
+}
+
+void Game::ResumeOrStart() {
+    for (auto& column : grid) column.fill(0);
+    DestroyAllTiles();
+    for (engine::GameObject* t : engine::GameObject::FindGameObjectsWithTag(kTileTag)) engine::Destroy(t);
+    const std::string saved = engine::PlayerPrefs::GetString(kSaveKey);
+    std::optional<SavedGame> game;
+    if (!saved.empty()) {
+        game = ParseSavedGame(saved);
+        if (!game) engine::Log::Warning("Game: the saved 2048 game is damaged; a new game starts");
+    }
+    if (game) {
+        // Coins earned and not yet paid carry over in every case; a board only when play can go on.
+        coin = game->coins;
+        if (!IsEmpty(game->grid) && !tiles2048::IsGameOver(game->grid)) {
+            grid = game->grid;
+            score = game->score;
+            KeepBest();
         }
+    }
+    if (IsEmpty(grid)) {
+        score = 0;
+        AddRandomTile();
+        AddRandomTile();
+    } else {
+        RebuildTiles();
+    }
+    SaveGame();
+    RefreshLabels();
+}
+
+void Game::SaveGame() const {
+    // A game that is over keeps only its unpaid coins: the next visit starts a new board.
+    const bool over = gameState == GameStates::over;
+    engine::PlayerPrefs::SetString(kSaveKey, FormatSavedGame({over ? Grid{} : grid, over ? 0 : score, coin}));
 }
 
 TileAnimator* Game::FindTile(glm::ivec2 c) const {
@@ -344,42 +285,21 @@ void Game::ReadInput() {
 
 // ---- automation ----------------------------------------------------------------------------
 
-std::vector<int> Game::GridRowByRow() const {
-    std::vector<int> out;
-    out.reserve(SIZE * SIZE);
-    for (int y = 0; y < SIZE; ++y)
-        for (int x = 0; x < SIZE; ++x) out.push_back(grid[x][y]);
-    return out;
-}
+std::vector<int> Game::GridRowByRow() const { return RowByRow(grid); }
 
 bool Game::SetGrid(const std::string& rowByRow) {
-    std::vector<int> values;
-    const char* p = rowByRow.data();
-    const char* end = p + rowByRow.size();
-    while (p < end) {
-        if (*p == ',' || *p == ' ' || *p == '\t' || *p == '[' || *p == ']') {
-            ++p;
-            continue;
-        }
-        int v = 0;
-        auto [next, ec] = std::from_chars(p, end, v);
-        if (ec != std::errc() || !IsTileValue(v)) {
-            engine::Log::Warning("Game.SetGrid: not a tile value in '" + rowByRow + "'");
-            return false;
-        }
-        values.push_back(v);
-        p = next;
-    }
-    if (values.size() != size_t(SIZE * SIZE)) {
-        engine::Log::Warning("Game.SetGrid: expected 16 values, got " + std::to_string(values.size()));
+    const std::optional<Grid> parsed = ParseRowByRow(rowByRow);
+    if (!parsed) {
+        engine::Log::Warning("Game.SetGrid: expected 16 tile values (0 or a power of two), got '" + rowByRow + "'");
         return false;
     }
-    for (int y = 0; y < SIZE; ++y)
-        for (int x = 0; x < SIZE; ++x) grid[x][y] = values[size_t(y * SIZE + x)];
+    grid = *parsed;
     RebuildTiles();
     success = false;
     movement = Movement::none;
+    queued_ = Movement::none;
     gameState = GameStates::waitingForInput;
+    SaveGame();
     return true;
 }
 
@@ -391,19 +311,18 @@ void Game::Awake() {
     score = 0;
     coin = 0;
     best = engine::PlayerPrefs::GetInt(kHiscoreKey, 0);
-    for (auto& column : grid)
-        for (int& v : column) v = 0;
+    for (auto& column : grid) column.fill(0);
     if (!cell.empty())
         for (int y = 0; y < SIZE; ++y)
             for (int x = 0; x < SIZE; ++x)
                 engine::Templates::Instantiate(cell, CellPosition(x, y, kCellDepth), glm::quat(1, 0, 0, 0));
     // Layer r: the board cells seen after r quarter turns, turned like the board itself.
-    for (int x = 0; x < SIZE; ++x)
-        for (int y = 0; y < SIZE; ++y) rotMatrix[0][size_t(x)][size_t(y)] = {x, y};
-    for (size_t r = 1; r < 4; ++r)
-        for (int x = 0; x < SIZE; ++x)
-            for (int y = 0; y < SIZE; ++y)
-                rotMatrix[r][size_t(x)][size_t(y)] = rotMatrix[r - 1][size_t(y)][size_t(SIZE - 1 - x)];
+    for (size_t r = 0; r < 4; ++r)
+        for (size_t x = 0; x < size_t(SIZE); ++x)
+            for (size_t y = 0; y < size_t(SIZE); ++y) {
+                const CellPos c = Rotations()[r][x][y];
+                rotMatrix[r][x][y] = {c.x, c.y};
+            }
     tiles_.reserve(SIZE * SIZE + 1);
     gameState = GameStates::loaded;
     RefreshLabels();
@@ -415,21 +334,19 @@ void Game::Update() {
     if (!engine::UI::inputBlocked) {
         if (Input::GetKeyDown(engine::KeyCode::Escape)) ButtonIsExitGame();
         // Presses are followed in every state, so a swipe that begins while tiles slide still
-        // has its start; only a board waiting for input acts on it.
+        // has its start; a move asked for while they slide waits for the board.
         const Movement requested = movement;
+        if (gameState != GameStates::waitingForInput) movement = Movement::none;
         ReadInput();
-        if (gameState != GameStates::waitingForInput) movement = requested;
+        if (gameState != GameStates::waitingForInput) {
+            if (movement != Movement::none && gameState != GameStates::over) queued_ = movement;
+            movement = requested;
+        }
     }
 
     switch (gameState) {
         case GameStates::loaded:
-            for (auto& column : grid)
-                for (int& v : column) v = 0;
-            DestroyAllTiles();
-            for (engine::GameObject* t : engine::GameObject::FindGameObjectsWithTag(kTileTag))
-                engine::Destroy(t);
-            AddRandomTile();
-            AddRandomTile();
+            ResumeOrStart();
             gameState = GameStates::waitingForInput;
             break;
         case GameStates::waitingForInput:
@@ -455,10 +372,15 @@ void Game::Update() {
             movement = Movement::none;
             if (IsGameOver()) {
                 engine::Log::Info("Game Over");
+                queued_ = Movement::none;
                 gameState = GameStates::over;
             } else {
+                // A move asked for during the slide plays next.
+                movement = queued_;
+                queued_ = Movement::none;
                 gameState = GameStates::waitingForInput;
             }
+            SaveGame();  // every move: the board with its new tile, the score and the coins
             break;
         case GameStates::over:
             if (Game_Over && !Game_Over->activeSelf()) {
@@ -466,8 +388,7 @@ void Game::Update() {
                 ShowPanel(Game_Over.get());
             }
             if (score > best) {
-                engine::PlayerPrefs::SetInt(kHiscoreKey, score);
-                best = score;
+                KeepBest();
                 RefreshLabels();  // the panel's best shows the record just set
             }
             break;
@@ -490,6 +411,7 @@ void Game::Reflect(engine::TypeBuilder<Game>& t) {
     t.Field("highestNewTileValue", &Game::highestNewTileValue);
     t.Get("grid", [](const Game& g) { return g.GridRowByRow(); });
     t.Get("gameOver", [](const Game& g) { return g.IsGameOver(); });
+    t.Get("queuedMove", [](const Game& g) { return int(g.queued_); });
     t.Get("tileCount", [](const Game& g) {
         int n = 0;
         for (const auto& ref : g.tiles_) n += ref && !ref->gameObject()->destroyQueued();

@@ -8,11 +8,23 @@
 // the board is full and no two neighbours are equal; play goes on past 2048.
 //
 // Merges score the value of one of the two tiles and, from 16 up, coins (MergeReward). The coins
-// go into the wallet on leaving and on restart; the best score is kept under "hiscore".
+// go into the wallet on leaving and on restart; the best score is kept under "hiscore", written
+// the moment it is beaten.
+//
+// The rules of the board live in board_rules.h; this component holds the state, calls them and
+// keeps the tile objects and labels in step.
+//
+// An unfinished game is kept in the store under "Game2048Game" (see SavedGame in board_rules.h):
+// the board, its score and the coins earned and not yet paid, written after every move, at start
+// and whenever coins are paid. Entering the scene resumes it, so a game cut short by closing the
+// app (or the process being killed) goes on where it stopped and its coins are still to be paid.
+// A payout writes the record with no coins right after the wallet, so the same coins are not
+// paid again; a finished game (over) is not resumed, only its unpaid coins carry over.
 //
 // States: loaded → waitingForInput → (a move) checkAnimation → check → waitingForInput or over.
 // Input: arrow keys (released), a touch swipe, a mouse swipe; a swipe counts within 30° of an
-// axis, with no minimum length.
+// axis, with no minimum length. One move asked for while the tiles slide is kept and played as
+// soon as the board waits for input again.
 //
 // Sections: fields · buttons and the exit convention · the board model · automation · hooks
 #pragma once
@@ -25,6 +37,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/object/game_object.h"
+#include "minigames/tiles2048/board_rules.h"
 
 namespace engine {
 class Label;
@@ -38,10 +51,11 @@ class Game : public engine::Component {
     WT_COMPONENT(Game)
 public:
     enum class GameStates { loaded = 0, waitingForInput = 1, checkAnimation = 2, check = 3, over = 4 };
-    enum class Movement { none = 0, left = 1, right = 2, up = 3, down = 4 };
+    using Movement = tiles2048::Movement;
 
-    static constexpr int SIZE = 4;
+    static constexpr int SIZE = kSize;
     static constexpr const char* kHiscoreKey = "hiscore";
+    static constexpr const char* kSaveKey = "Game2048Game";  // the unfinished game (SavedGame)
     static constexpr const char* kTileTag = "Tile";
     static constexpr float kCellDepth = -0.1f;
     static constexpr float kTileDepth = -0.2f;
@@ -49,9 +63,9 @@ public:
     static inline engine::Ref<Game> instance;  // the board of the current scene
 
     // ---- fields ---------------------------------------------------------------------------
-    int grid[SIZE][SIZE] = {};  // [x][y]: x column from the left, y row from the top; 0 empty
+    Grid grid{};  // [x][y]: x column from the left, y row from the top; 0 empty
     int score = 0;
-    int best = 0;  // the stored "hiscore", read at start
+    int best = 0;  // the stored "hiscore", read at start and raised the moment it is beaten
     int coin = 0;  // coins earned since the last payout
     int lowestNewTileValue = 2;
     int highestNewTileValue = 4;
@@ -74,7 +88,7 @@ public:
     engine::Ref<engine::GameObject> Game_IsExit;  // the exit-confirmation panel
 
     // ---- buttons and the exit convention ----------------------------------------------------
-    // Pays the coins, clears the board and starts again from 0 (the best is not stored here).
+    // Pays the coins, clears the board and starts again from 0.
     void RestartGame();
     void ExitGame();   // the exit button: ExitLittleGame
     void ButtonYes();  // ends the game: the game-over panel follows
@@ -85,15 +99,13 @@ public:
     void ExitLittleGame();
 
     // ---- the board model ------------------------------------------------------------------
-    // Performs a move on the grid (score, coins, the tiles' slide targets); true when it changed
-    // the board. Adds no tile: the state step does that.
+    // Performs a move on the grid (score, coins, a beaten best, the tiles' slide targets); true
+    // when it changed the board. Adds no tile: the state step does that.
     bool Move(Movement direction);
     // Full board and no two equal neighbours.
-    bool IsGameOver() const;
+    bool IsGameOver() const { return tiles2048::IsGameOver(grid); }
     // A 2 or 4 on a random empty cell, with its tile object; nothing when the board is full.
     void AddRandomTile();
-    // Coins for a merge of two tiles of value v.
-    static int MergeReward(int v);
     glm::vec3 CellPosition(int x, int y, float depth) const;
     static std::string CellName(int x, int y);
 
@@ -115,8 +127,11 @@ public:
 private:
     void ReadInput();
     void ClassifySwipe();
-    bool SlideColumn(int x, int r);
-    void RotateGrid(int quarterTurns);
+    // Starts a board: the saved unfinished game when there is one, else two random tiles.
+    void ResumeOrStart();
+    // Writes the unfinished game (board, score, unpaid coins) to the store.
+    void SaveGame() const;
+    void KeepBest();
     TileAnimator* FindTile(glm::ivec2 cell) const;
     engine::GameObject* SpawnTile(int x, int y, int value, bool entry);
     void DestroyAllTiles();
@@ -126,6 +141,7 @@ private:
     void Pay();
 
     std::vector<engine::Ref<TileAnimator>> tiles_;  // the live tile objects (reused storage)
+    Movement queued_ = Movement::none;              // asked for while the tiles slide
     bool leaving_ = false;
 };
 

@@ -92,6 +92,7 @@ void AddBoard() {
 // A small panel: a muted caption over a bold number.
 engine::Label* AddStat(GameObject* parent, const char* name, glm::vec2 pos, const char* captionKey) {
     engine::Panel* panel = AddPanel(parent, name, {0.5f, 0.5f}, pos, {220, 104});
+    panel->color.a = 1.0f;  // solid on the stage, as the modal boxes are over their veil
     GameObject* p = panel->gameObject();
     AddTextLabel(p, "Caption", {0.5f, 1.0f}, {0, -24}, {190, 30}, captionKey, 24, TextMuted());
     engine::Label* value = AddLabel(p, "Value", {0.5f, 0.0f}, {0, 36}, {190, 52}, "0", 44, Text());
@@ -111,6 +112,7 @@ void BuildHud(GameObject* canvas, Game& game, GameObject* controller) {
     game._text_Best = AddStat(canvas, "BestPanel", {kLeftColumn, -84}, "Best");
 
     engine::Panel* wallet = AddPanel(canvas, "CoinPanel", {0.5f, 0.5f}, {kRightColumn, 196}, {220, 84});
+    wallet->color.a = 1.0f;
     AddCoinIcon(wallet->gameObject(), "CoinIcon", {0.0f, 0.5f}, {44, 0}, 50);
     engine::Label* coins = AddLabel(wallet->gameObject(), "CoinLabel", {0.0f, 0.5f}, {140, 0}, {120, 56}, "0",
                                     42, Text(), engine::TextAnchor::MiddleLeft);

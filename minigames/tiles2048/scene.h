@@ -2,9 +2,10 @@
 // (score, best, coins, restart, back), the game-over panel and the exit-confirmation panel.
 //
 // Automation: the object "GameController" carries the Game (fields score, coin, best, gameState,
-// movement; read-only grid, gameOver, tileCount; operations RestartGame, ExitGame, ButtonYes,
-// ButtonNo, ButtonIsExitGame, SetGrid "v,v,...") and the static operations
-// `Game2048.Grid` and `Game2048.SetGrid v,v,...` reach the live board.
+// movement; read-only grid, gameOver, tileCount, queuedMove; operations RestartGame, ExitGame,
+// ButtonYes, ButtonNo, ButtonIsExitGame, SetGrid "v,v,...") and the static operations
+// `Game2048.Grid` and `Game2048.SetGrid v,v,...` reach the live board. The unfinished game is the
+// stored string "Game2048Game" (`kv get Game2048Game`).
 #pragma once
 
 #include "minigames/selector/game_slots.h"

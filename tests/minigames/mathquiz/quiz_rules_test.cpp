@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
 #include <string>
@@ -30,6 +31,33 @@ void ForEachDraw(int level, F&& check) {
 }
 
 bool IsWhole(float v) { return v == std::floor(v); }
+
+// The right answer and the three wrong candidates exactly as the table of each operation gives
+// them, before any repeat or negative number is replaced.
+std::array<float, 4> TableCandidates(const Question& q) {
+    const int c = q.left, r = q.right;
+    switch (q.operation) {
+        case Operation::Addition: {
+            const int A = c + r;
+            const int first = c - r >= 0 ? c - r : (r - c == A ? 2 * A : r - c);
+            return {float(A), float(first), float(first == A + 1 ? A + 2 : A + 1), float(A - 1)};
+        }
+        case Operation::Subtraction: {
+            const int A = c - r;
+            return {float(A), float(A + 1), float(A - 1), float(c + r)};
+        }
+        case Operation::Multiplication: {
+            const int A = c * r;
+            return {float(A), float(A + r), float(A - 1), float(A + 1)};
+        }
+        case Operation::Division: {
+            const int b = r, A = c / r, product = c;
+            return {float(A), float(product - b != A ? product - b : product + b), float(A + 1),
+                    float(product * b != A ? product * b : 2 * A)};
+        }
+    }
+    return {};
+}
 
 TEST(QuizRules, LevelOneAsksOnlyAdditionsOfSmallNumbers) {
     std::set<int> firsts, seconds;
@@ -75,36 +103,41 @@ TEST(QuizRules, AdditionCandidatesFollowTheirRules) {
     EXPECT_TRUE(sawAnswerOne);
 }
 
-TEST(QuizRules, TheRightAnswerIsNeverAlsoAWrongCandidate) {
-    for (int level : {1, 2, 4, 9}) {
+// Four different numbers, none below 0, on every question at every level. The table alone gives
+// two equal buttons on about 3 % of the questions (5×1 offers 6 twice) and a negative one on about
+// 1 % (7-7 offers -1); the count of replaced questions shows the mend stays that rare.
+TEST(QuizRules, TheFourCandidatesAreDistinctAndNeverNegative) {
+    int questions = 0, mended = 0;
+    for (int level = 1; level <= 12; ++level) {
         ForEachDraw(level, [&](const Question& q) {
-            for (int i = 1; i < 4; ++i)
-                ASSERT_NE(q.candidates[size_t(i)], q.answer())
-                    << mathquiz::QuestionText(q) << " level " << level;
+            ++questions;
+            std::set<float> shown(q.candidates.begin(), q.candidates.end());
+            ASSERT_EQ(shown.size(), 4u) << mathquiz::QuestionText(q) << " level " << level;
+            for (float c : q.candidates) {
+                ASSERT_GE(c, 0.0f) << mathquiz::QuestionText(q);
+                ASSERT_TRUE(IsWhole(c));
+            }
+            mended += q.candidates != TableCandidates(q);
         });
     }
+    EXPECT_GT(mended, 0);
+    EXPECT_LT(mended, questions / 10) << "the table's own candidates stay on nearly every question";
 }
 
-TEST(QuizRules, SubtractionsNeverGoNegativeButMayOfferMinusOne) {
-    bool sawMinusOne = false;
-    int subtractions = 0;
-    for (int level : {2, 3, 6}) {
-        ForEachDraw(level, [&](const Question& q) {
-            if (q.operation != Operation::Subtraction) return;
-            ++subtractions;
-            ASSERT_GE(q.left, 5 * level - 5);
-            ASSERT_LE(q.left, 5 * level + 4);
-            ASSERT_GE(q.right, 1);
-            ASSERT_LE(q.right, q.left);
-            ASSERT_GE(q.answer(), 0.0f) << mathquiz::QuestionText(q);
-            ASSERT_EQ(q.answer(), float(q.left - q.right));
-            const std::vector<float> wrong = {q.answer() + 1, q.answer() - 1, float(q.left + q.right)};
-            ASSERT_TRUE(std::equal(wrong.begin(), wrong.end(), q.candidates.begin() + 1));
-            sawMinusOne = sawMinusOne || q.candidates[2] == -1.0f;
-        });
-    }
-    EXPECT_GT(subtractions, 1000);
-    EXPECT_TRUE(sawMinusOne) << "c - c = 0 offers -1 among the wrong answers";
+TEST(QuizRules, ARepeatedOrNegativeCandidateTakesTheNearestFreeNumber) {
+    struct Case {
+        const char* what;
+        std::array<float, 4> table, expected;
+    };
+    const Case cases[] = {
+        {"5×1: A + r and A + 1 are both 6", {5, 6, 4, 6}, {5, 6, 4, 7}},
+        {"7-7: A - 1 is -1", {0, 1, -1, 14}, {0, 1, 2, 14}},
+        {"1÷1: A + 1 and 2A are both 2", {1, 0, 2, 2}, {1, 0, 2, 3}},
+        {"2÷2 kept as the table has it", {2, 6, 3, 8}, {2, 6, 3, 8}},
+        {"a repeat of the answer, and A + 1 taken later", {4, 4, 3, 5}, {4, 6, 3, 5}},
+        {"every neighbour taken", {0, -1, -1, -1}, {0, 1, 2, 3}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(mathquiz::DistinctCandidates(c.table), c.expected) << c.what;
 }
 
 TEST(QuizRules, DivisionsAlwaysComeOutWhole) {
@@ -135,9 +168,12 @@ TEST(QuizRules, MultiplicationsStayWithinTheirOperands) {
         ASSERT_LE(q.right, 8);
         const float A = q.answer();
         ASSERT_EQ(A, float(q.left * q.right));
-        ASSERT_EQ(q.candidates[1], A + float(q.right));
-        ASSERT_EQ(q.candidates[2], A - 1);
-        ASSERT_EQ(q.candidates[3], A + 1);
+        if (q.right == 1) {
+            // A + r and A + 1 are the same: the second gives way to A + 2.
+            ASSERT_EQ(q.candidates, (std::array<float, 4>{A, A + 1, A - 1, A + 2}));
+        } else {
+            ASSERT_EQ(q.candidates, (std::array<float, 4>{A, A + float(q.right), A - 1, A + 1}));
+        }
     });
 }
 

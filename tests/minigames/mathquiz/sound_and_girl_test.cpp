@@ -36,9 +36,9 @@ TEST_F(QuizTest, AStoredOffSilencesEverythingFromTheStart) {
     EXPECT_FALSE(Active("Waves"));
 }
 
-// switchSound flips the stored value; turning it back on restores the volume, but nothing writes the
-// icon back, so it keeps showing the muted speaker for the rest of the scene.
-TEST_F(QuizTest, TheSwitchFlipsTheVolumeButLeavesTheIconMuted) {
+// switchSound flips the stored value and the volume, and the icon follows both ways (it used to
+// keep the muted speaker once the sound was back on).
+TEST_F(QuizTest, TheSwitchFlipsTheVolumeAndTheIconFollows) {
     Enter();
     ASSERT_TRUE(Obj("ButtonSound")->GetComponent<engine::Button>()->Click());
     EXPECT_EQ(engine::PlayerPrefs::GetInt("sound", -1), 0);
@@ -46,28 +46,42 @@ TEST_F(QuizTest, TheSwitchFlipsTheVolumeButLeavesTheIconMuted) {
     EXPECT_EQ(IconText(), SoundController::kMutedGlyph);
     world.Step();
     EXPECT_TRUE(Active("Cross"));
+    EXPECT_FALSE(Active("Waves"));
 
-    sound->switchSound();
+    ASSERT_TRUE(Obj("ButtonSound")->GetComponent<engine::Button>()->Click());
     EXPECT_EQ(engine::PlayerPrefs::GetInt("sound", -1), 1);
     EXPECT_EQ(engine::AudioListener::volume, 1.0f);
-    EXPECT_EQ(IconText(), SoundController::kMutedGlyph);
+    EXPECT_EQ(IconText(), SoundController::kSoundOnGlyph);
     world.Step();
-    EXPECT_TRUE(Active("Cross"));
+    EXPECT_FALSE(Active("Cross"));
+    EXPECT_TRUE(Active("Waves"));
 }
 
-TEST_F(QuizTest, TheMuteOutlivesTheScene) {
+// The quiz's mute is the quiz's own: leaving the scene, by any way out, gives the listener the
+// volume of the game-wide sound setting (it used to stay muted in every later scene).
+TEST_F(QuizTest, LeavingTheQuizGivesTheListenerTheGameWideSetting) {
     Enter();
     sound->switchSound();
     ASSERT_EQ(engine::AudioListener::volume, 0.0f);
     ctl->BackTOSelectGameScene();
     world.Step(2);
     ASSERT_EQ(ActiveScene(), core::kSelectorScene);
-    EXPECT_EQ(engine::AudioListener::volume, 0.0f);
+    EXPECT_EQ(engine::AudioListener::volume, 1.0f) << "the game-wide sound is on";
     EXPECT_FALSE(SoundController::sound);
-    // Coming back applies the stored switch again.
-    engine::PlayerPrefs::SetInt("sound", 1);
+
+    // Coming back applies the quiz's stored switch again (still off).
     Enter();
-    EXPECT_EQ(engine::AudioListener::volume, 1.0f);
+    EXPECT_EQ(engine::AudioListener::volume, 0.0f);
+    EXPECT_EQ(IconText(), SoundController::kMutedGlyph);
+
+    // With the game-wide sound off, the quiz's own "on" lasts only while the quiz shows; the scene
+    // going away without its exit button (the app closed) restores it too.
+    core::GamePrefsKey::SaveIsSound(false);
+    sound->switchSound();
+    ASSERT_EQ(engine::AudioListener::volume, 1.0f);
+    engine::SceneManager::LoadScene(core::kSelectorScene);
+    world.Step(2);
+    EXPECT_EQ(engine::AudioListener::volume, 0.0f);
 }
 
 TEST_F(QuizTest, EffectsPlayOnTheControllersOwnSource) {

@@ -5,10 +5,13 @@
 
 #include <string>
 
+#include <glm/glm.hpp>
+
 #include "ads/ads_clock.h"
 #include "ads/mobile_ads_manager.h"
 #include "core/audio/audio_manager.h"
 #include "core/boot/scene_controller.h"
+#include "core/look/palette.h"
 #include "core/state/game_data.h"
 #include "core/state/game_prefs_key.h"
 #include "engine/net/ad_networks.h"
@@ -21,11 +24,14 @@
 #include "engine/time/application.h"
 #include "engine/time/time.h"
 #include "engine/ui/controls.h"
+#include "engine/ui/graphics.h"
 #include "engine/ui/ui.h"
+#include "engine/ui/widget.h"
 #include "minigames/selector/game_slots.h"
 #include "minigames/selector/little_game_controller.h"
 #include "minigames/selector/little_game_selector_ui.h"
 #include "minigames/selector/selector_scene.h"
+#include "look_checks.h"
 
 namespace selector_test {
 namespace {
@@ -157,6 +163,53 @@ TEST_F(SelectorTest, SlotsWithoutAGameShowComingSoonAndStartNothing) {
     EXPECT_EQ(controller().CurrentGameIndex, 0);
     world.Step(200);
     EXPECT_EQ(ActiveScene(), minigames::kSelectorScene);
+}
+
+glm::vec4 DrawnFace(engine::GameObject* card) {
+    const std::optional<glm::vec4> c = minigames_test::DrawnColour(card);
+    EXPECT_TRUE(c) << "no face drawn for " << card->name;
+    return c.value_or(glm::vec4(0.0f));
+}
+
+// A card without its game is solid grey (it used to be its colour at 80 % alpha, with the clouds
+// and houses showing through), its caption in the disabled text colour; a built game keeps its own
+// colour, and so does the "coming soon" badge.
+TEST_F(SelectorTest, CardsWithoutAGameAreDrawnSolidGrey) {
+    EnterSelector();
+    world.Step();
+    for (int slot = 0; slot < minigames::kGameSlotCount; ++slot) {
+        SCOPED_TRACE(slot);
+        const bool built = slot == 0 || slot == 3;
+        engine::GameObject* card = engine::GameObject::Find("ButtonGame" + std::to_string(slot));
+        ASSERT_NE(card, nullptr);
+        const glm::vec4 face = DrawnFace(card);
+        EXPECT_EQ(face.a, 1.0f) << "never see-through";
+        const glm::vec4 grey = core::look::Disabled();
+        const bool drawnGrey = glm::all(glm::lessThan(glm::abs(face - grey), glm::vec4(1e-3f)));
+        EXPECT_EQ(drawnGrey, !built);
+        const engine::Label* caption = card->FindChild("Label")->GetComponent<engine::Label>();
+        EXPECT_EQ(caption->color == core::look::DisabledText(), !built);
+        const engine::Image* badge = card->FindChild("ComingSoon")->GetComponent<engine::Image>();
+        EXPECT_EQ(badge->color, core::look::Text());
+    }
+
+    // Given its game back, a card gets its colours back.
+    engine::Button* b = ButtonOf("ButtonGame1");
+    b->interactable = true;
+    world.Step(2);
+    EXPECT_EQ(DrawnFace(b->gameObject()), engine::Rgb(0x5B8DEF));
+}
+
+TEST_F(SelectorTest, EveryTextFitsItsBoxInBothLanguages) {
+    EnterSelector();
+    for (const char* language : {"English", "Chinese"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(engine::Localization::SetLanguage(language));
+        core::GamePrefsKey::AddGameCoins(99999999);  // the widest wallet
+        engine::SceneManager::LoadScene(minigames::kSelectorScene);
+        world.Step(2);
+        EXPECT_EQ(minigames_test::LabelsOutOfTheirBox(), std::vector<std::string>{});
+    }
 }
 
 TEST_F(SelectorTest, TheDrawLinesSlotStartsThePuzzleFromTheBeginning) {

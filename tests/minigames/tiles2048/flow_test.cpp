@@ -104,26 +104,41 @@ TEST_F(TilesTest, AFullBoardEndsOnlyWithoutAnEqualPair) {
     EXPECT_EQ(game().gameState, State::over);
 }
 
-TEST_F(TilesTest, BestLabelsShowTheStoredBestNotTheRunningScore) {
+// A best is written the moment it is beaten: a restart or closing the game keeps it (it used to
+// be written only at game over and on leaving, so both lost it). The best labels show the stored
+// best, which from then on is the running score.
+TEST_F(TilesTest, ANewBestIsStoredTheMomentItIsBeaten) {
     engine::PlayerPrefs::SetInt("hiscore", 20);
     EnterGame();
-    SetBoard({16, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-    game().score = 30;
+    SetBoard({4, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    game().score = 10;
     PressArrow("left");
     ASSERT_TRUE(Settle());
-    EXPECT_EQ(game().score, 46);
-    EXPECT_EQ(LabelText(game()._text_Score), "46");
-    EXPECT_EQ(LabelText(game()._text_Best), "20") << "beaten during play, stored only at the end";
-    EXPECT_EQ(LabelText(game()._text_over_bestscore), "20");
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("hiscore"), 20);
+    EXPECT_EQ(game().score, 14);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("hiscore"), 20) << "not beaten yet";
+    EXPECT_EQ(LabelText(game()._text_Best), "20");
 
-    // At game over the record is kept, and the labels show what is now stored.
-    game().ButtonYes();
+    SetBoard({16, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    PressArrow("left");
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(game().score, 30);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("hiscore"), 30) << "stored at once";
+    EXPECT_EQ(game().best, 30);
+    EXPECT_EQ(LabelText(game()._text_Best), "30");
+    EXPECT_EQ(LabelText(game()._text_over_bestscore), "30");
+
+    game().RestartGame();
+    world.Step();
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("hiscore"), 30) << "a restart keeps it";
+    EXPECT_EQ(LabelText(game()._text_Best), "30");
+
+    // Beaten again, then the scene goes away without its exit button (the app is closed).
+    SetBoard({32, 32, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    PressArrow("left");
+    ASSERT_TRUE(Settle());
+    engine::SceneManager::LoadScene("LittleGameSelector");
     world.Step(2);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("hiscore"), 46);
-    EXPECT_EQ(game().best, 46);
-    EXPECT_EQ(LabelText(game()._text_Best), "46");
-    EXPECT_EQ(LabelText(game()._text_over_bestscore), "46");
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("hiscore"), 32);
 }
 
 TEST_F(TilesTest, LeavingFromGameOverPaysTheCoinsOnce) {
@@ -172,7 +187,7 @@ TEST_F(TilesTest, RestartPaysTheCoinsAndStartsFromZero) {
     EXPECT_EQ(game().score, 0);
     EXPECT_EQ(LabelText(game()._text_coin), "0");
     EXPECT_EQ(LabelText(game()._text_Score), "0");
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("hiscore"), 10) << "a restart keeps no best";
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("hiscore"), 32) << "the best beaten before the restart stays";
     world.Step();
     EXPECT_EQ(game().gameState, State::waitingForInput);
     EXPECT_EQ(Filled(), 2);

@@ -126,6 +126,33 @@ TEST_F(TilesTest, ASwipeBegunWhileTilesSlideKeepsItsStart) {
     EXPECT_EQ(IndexOfEight(), 0) << "left, then up";
 }
 
+// A key released while the tiles of the previous move still slide (0.05 s) is kept and played
+// when the slide ends; it used to be dropped. Only one waits: the latest asked for.
+TEST_F(TilesTest, AMoveAskedForDuringTheSlidePlaysWhenItEnds) {
+    EnterGame();
+    PlaceEight();
+    engine::Input::InjectKey("left", true);
+    world.Step();
+    engine::Input::InjectKey("left", false);
+    engine::Input::InjectKey("up", true);
+    world.Step();  // left plays; the tiles begin to slide
+    ASSERT_EQ(game().gameState, State::checkAnimation);
+    engine::Input::InjectKey("up", false);
+    world.Step();
+    ASSERT_NE(game().gameState, State::waitingForInput) << "released during the slide";
+    ASSERT_TRUE(Settle());
+    world.Step();
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(IndexOfEight(), 0) << "left, then the queued up";
+    EXPECT_EQ(Filled(), 3) << "a new tile after each move";
+    EXPECT_EQ(game().movement, Dir::none);
+
+    // Nothing else was waiting: the board stays put.
+    const std::vector<int> before = Board();
+    world.Step(10);
+    EXPECT_EQ(Board(), before);
+}
+
 TEST_F(TilesTest, NoInputReachesTheBoardUnderAFullScreenAd) {
     EnterGame();
     PlaceEight();
@@ -160,6 +187,7 @@ TEST_F(TilesTest, TheSameSeedAndKeysPlayTheSameGame) {
     EXPECT_GT(first.second, 0);
 
     engine::Random::InitState(7);
+    engine::PlayerPrefs::DeleteKey(Game::kSaveKey);  // a new game, not the first one resumed
     engine::SceneManager::LoadScene(tiles2048::kSceneName);
     world.Step(2);
     auto second = Replay(world);

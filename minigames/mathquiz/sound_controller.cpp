@@ -49,9 +49,10 @@ void SoundController::setVolume() {
 }
 
 void SoundController::OnDestroy() {
-    // The quiz's mute is for the quiz: leaving it (whichever way) gives the listener back the
-    // volume the game-wide sound setting says.
-    engine::AudioListener::volume = core::GamePrefsKey::GetIsSound() ? 1.0f : 0.0f;
+    // The quiz's mute is for the quiz: leaving it (whichever way) gives the listener back its
+    // full volume. The game-wide sound switch works on the effects volume, never on the listener,
+    // so anything else here would leave the game silent after the hub switched sound back on.
+    engine::AudioListener::volume = 1.0f;
     if (sound.get() == this) sound.reset();
 }
 

@@ -57,16 +57,17 @@ TEST_F(QuizTest, TheSwitchFlipsTheVolumeAndTheIconFollows) {
     EXPECT_TRUE(Active("Waves"));
 }
 
-// The quiz's mute is the quiz's own: leaving the scene, by any way out, gives the listener the
-// volume of the game-wide sound setting (it used to stay muted in every later scene).
-TEST_F(QuizTest, LeavingTheQuizGivesTheListenerTheGameWideSetting) {
+// The quiz's mute is the quiz's own: leaving the scene, by any way out, gives the listener its
+// full volume back (it used to stay muted in every later scene). The game-wide switch is the
+// effects volume's business, not the listener's.
+TEST_F(QuizTest, LeavingTheQuizGivesTheListenerItsFullVolumeBack) {
     Enter();
     sound->switchSound();
     ASSERT_EQ(engine::AudioListener::volume, 0.0f);
     ctl->BackTOSelectGameScene();
     world.Step(2);
     ASSERT_EQ(ActiveScene(), core::kSelectorScene);
-    EXPECT_EQ(engine::AudioListener::volume, 1.0f) << "the game-wide sound is on";
+    EXPECT_EQ(engine::AudioListener::volume, 1.0f);
     EXPECT_FALSE(SoundController::sound);
 
     // Coming back applies the quiz's stored switch again (still off).
@@ -74,14 +75,12 @@ TEST_F(QuizTest, LeavingTheQuizGivesTheListenerTheGameWideSetting) {
     EXPECT_EQ(engine::AudioListener::volume, 0.0f);
     EXPECT_EQ(IconText(), SoundController::kMutedGlyph);
 
-    // With the game-wide sound off, the quiz's own "on" lasts only while the quiz shows; the scene
-    // going away without its exit button (the app closed) restores it too.
+    // The scene going away without its exit button (another load) restores it too, whatever the
+    // game-wide switch says.
     core::GamePrefsKey::SaveIsSound(false);
-    sound->switchSound();
-    ASSERT_EQ(engine::AudioListener::volume, 1.0f);
     engine::SceneManager::LoadScene(core::kSelectorScene);
     world.Step(2);
-    EXPECT_EQ(engine::AudioListener::volume, 0.0f);
+    EXPECT_EQ(engine::AudioListener::volume, 1.0f);
 }
 
 TEST_F(QuizTest, EffectsPlayOnTheControllersOwnSource) {

@@ -3,6 +3,7 @@
 #include "ads/mobile_ads_manager.h"
 #include "core/audio/audio_manager.h"
 #include "core/state/game_prefs_key.h"
+#include "engine/flow/coroutine.h"
 #include "engine/log/log.h"
 #include "engine/time/random.h"
 

@@ -12,6 +12,7 @@
 
 #include <string>
 
+#include "engine/flow/coroutine.h"
 #include "engine/net/video_ad_network.h"
 #include "engine/object/game_object.h"
 

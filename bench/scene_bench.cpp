@@ -33,7 +33,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/renderer.h"
 #include "engine/render/scene/camera.h"
-#include "engine/render/scene/camera_rigs.h"
+#include "engine/rigs/camera_rigs.h"
 #include "engine/render/scene/light.h"
 #include "engine/render/scene/mesh_renderer.h"
 #include "engine/render/scene/scene_render_system.h"

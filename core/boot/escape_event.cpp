@@ -1,6 +1,7 @@
 #include "core/boot/escape_event.h"
 
 #include "core/boot/confirm_dialog.h"
+#include "engine/flow/coroutine.h"
 #include "engine/object/scene.h"
 
 namespace core {

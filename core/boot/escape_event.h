@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "engine/flow/coroutine.h"
 #include "engine/object/game_object.h"
 
 namespace core {

@@ -1,5 +1,6 @@
 #include "core/boot/loading_rotation.h"
 
+#include "engine/flow/coroutine.h"
 #include "engine/object/scene.h"
 
 namespace core {

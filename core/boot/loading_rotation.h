@@ -2,6 +2,7 @@
 // the build (index 0) asynchronously: the whole game starts over from the logo.
 #pragma once
 
+#include "engine/flow/coroutine.h"
 #include "engine/object/game_object.h"
 
 namespace core {

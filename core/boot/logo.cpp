@@ -1,6 +1,7 @@
 #include "core/boot/logo.h"
 
 #include "core/scene_names.h"
+#include "engine/flow/coroutine.h"
 #include "engine/object/scene.h"
 
 namespace core {

@@ -2,6 +2,7 @@
 // then loads "Main" (the splash).
 #pragma once
 
+#include "engine/flow/coroutine.h"
 #include "engine/object/game_object.h"
 
 namespace core {

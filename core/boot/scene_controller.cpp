@@ -1,6 +1,7 @@
 #include "core/boot/scene_controller.h"
 
 #include "core/boot/boot_hooks.h"
+#include "engine/flow/coroutine.h"
 #include "engine/log/log.h"
 #include "engine/object/scene.h"
 #include "engine/object/static_reset.h"

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/flow/coroutine.h"
 #include "engine/object/game_object.h"
 
 namespace engine {

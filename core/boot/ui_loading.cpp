@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/boot/boot_hooks.h"
+#include "engine/flow/coroutine.h"
 #include "engine/object/scene.h"
 #include "engine/time/time.h"
 #include "engine/ui/graphics.h"

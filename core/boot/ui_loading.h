@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/flow/coroutine.h"
 #include "engine/object/game_object.h"
 
 namespace engine {

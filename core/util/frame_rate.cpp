@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/flow/coroutine.h"
 #include "engine/time/application.h"
 #include "engine/time/time.h"
 #include "engine/ui/gui.h"

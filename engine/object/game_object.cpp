@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/flow/coroutine.h"
 #include "engine/log/log.h"
 #include "engine/object/runtime_state.h"
 #include "engine/time/time.h"

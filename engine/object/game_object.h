@@ -20,13 +20,16 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/flow/coroutine.h"
 #include "engine/object/handle.h"
 #include "engine/object/transform.h"
 #include "engine/object/type_info.h"
 #include "engine/object/value.h"
 
 namespace engine {
+// Sequences (engine/flow/coroutine.h) are started on components; the object model only names them.
+class Coroutine;
+struct CoroutineId;
+
 
 class Scene;
 class Collider;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/object/game_object.h"
+#include "engine/flow/coroutine.h"
 #include "engine/object/runtime.h"
 #include "engine/object/scene.h"
 #include "engine/testing/test_world.h"

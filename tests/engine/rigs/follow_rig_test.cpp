@@ -8,7 +8,7 @@
 
 #include "engine/object/game_object.h"
 #include "engine/render/scene/camera.h"
-#include "engine/render/scene/camera_rigs.h"
+#include "engine/rigs/camera_rigs.h"
 #include "engine/render/texture.h"
 #include "engine/testing/test_world.h"
 #include "engine/ui/sprites.h"

@@ -8,7 +8,7 @@
 
 #include "engine/object/game_object.h"
 #include "engine/render/scene/camera.h"
-#include "engine/render/scene/camera_rigs.h"
+#include "engine/rigs/camera_rigs.h"
 #include "engine/ui/graphics.h"
 #include "rigs_fixture.h"
 

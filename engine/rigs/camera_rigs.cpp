@@ -1,6 +1,6 @@
 // Camera rigs. Sections: helpers · CameraFollowRig · MapCameraController (fingers, gestures,
 // zoom, flights) · MinimapCamera
-#include "engine/render/scene/camera_rigs.h"
+#include "engine/rigs/camera_rigs.h"
 
 #include <algorithm>
 #include <cmath>

@@ -200,6 +200,9 @@ void GameMemeoyController::CreateDeck() {
     shadOffsetY = shadowOffsetY * cardScale;
     const glm::vec2 size = CardSize();
     const glm::vec2 pitch = (cardPixels + pad) * cardScale;
+    if (GameObject* f = felt.get())
+        if (auto* w = f->GetComponent<engine::Widget>())
+            w->sizeDelta = glm::vec2(float(grid.columns) * pitch.x, float(grid.rows) * pitch.y) + 44.0f;
     dealFrom_ = {-area.x * 0.5f - size.x, -area.y * 0.5f - 2.0f * size.y};  // off the table's corner
 
     const std::string back =

@@ -74,7 +74,8 @@ public:
     engine::Ref<engine::Label> label_socre, label_bestscore, label_coin, label_step;
     engine::Ref<engine::ProgressBar> slider_step;
     engine::Ref<engine::Label> label_youscore, label_youcoin, label_youbestScore;
-    engine::Ref<engine::GameObject> table;         // the widget whose rectangle the deck fills
+    engine::Ref<engine::GameObject> table;  // the widget whose rectangle the deck fills
+    engine::Ref<engine::GameObject> felt;   // optional: the cloth under the deck, sized to it
     std::vector<engine::Ref<engine::GameObject>> cards;    // the pool, kMaxCards
     std::vector<engine::Ref<engine::GameObject>> shadows;  // one per pooled card
 

@@ -83,9 +83,13 @@ void BuildTable(GameObject* game, GameMemeoyController& ctl, GameObject* ctlObj)
     engine::Image* felt = look::AddRect(game, "Felt", {0.5f, 0.5f}, {0, kTableY},
                                         kTableSize + glm::vec2(40, 36), Rgb(0x3F8F4A, 0.92f), 28);
     felt->raycastTarget = false;
-    look::AddRect(felt->gameObject(), "FeltInner", {0.5f, 0.5f}, {0, 0}, kTableSize + glm::vec2(16, 12),
-                  Rgb(0x4FA35A), 22)
-        ->raycastTarget = false;
+    engine::Widget* inner = engine::UI::CreateStretched("FeltInner", felt->gameObject());
+    inner->sizeDelta = {-14, -14};
+    auto* innerImage = inner->gameObject()->AddComponent<engine::Image>();
+    innerImage->color = Rgb(0x4FA35A);
+    innerImage->cornerRadius = 22;
+    innerImage->raycastTarget = false;
+    ctl.felt = felt->gameObject();
 
     engine::Widget* tableWidget = engine::UI::CreateWidget("Table", game, {0.5f, 0.5f}, {0, kTableY}, kTableSize);
     GameObject* tableObj = tableWidget->gameObject();

@@ -13,6 +13,7 @@
 #include "engine/net/ad_automation.h"
 #include "minigames/mathquiz/mathquiz_scene.h"
 #include "minigames/memory/memory_scene.h"
+#include "minigames/piano/piano_scene.h"
 #include "minigames/selector/selector_scene.h"
 #include "minigames/tiles2048/scene.h"
 #include "engine/object/game_object.h"
@@ -38,6 +39,7 @@ void RegisterScenes() {
     tiles2048::RegisterScene();
     mathquiz::RegisterScene();
     memory::RegisterScene();
+    piano::RegisterScene();
     core::RegisterArtTemplates();
     core::RegisterGalleryScene();  // review only: --scene Gallery
     engine::SceneManager::Register(core::kTitleScene, BuildTitleScene);

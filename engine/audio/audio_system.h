@@ -37,8 +37,10 @@ public:
     static constexpr double kTargetQueueSeconds = 0.064;
     static constexpr std::size_t kRingFrames = 16384;   // ~370 ms, far more than ever queued
     static constexpr std::size_t kMaxMixFrames = 4096;  // per Update, after a long hitch
-    // The device buffer asked for: 256 frames, 5.8 ms, the most a key may wait for the mix.
-    static constexpr int kDeviceBufferFrames = 256;
+    // The device buffer asked for: 128 frames, 2.9 ms, the most a direct mixer's note waits for
+    // the mix. A key pressed just after the frame read its input waits up to a frame (16.7 ms at
+    // 60 Hz) before the game sees it; with this buffer it still leaves the mixer within 20 ms.
+    static constexpr int kDeviceBufferFrames = 128;
     static constexpr int kMaxDirectMixers = 8;
 
     // Opens the default output device (float32 stereo at kAudioSampleRate). When none opens,

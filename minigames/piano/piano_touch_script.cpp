@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "core/look/palette.h"
 #include "core/state/game_prefs_key.h"
@@ -367,6 +368,15 @@ void PianoTouchScript::DrawTopBar() {
             }
         }
         if (GUI::Button(r)) SelectInstrument(k + 1);
+    }
+    // The keys on screen, at the right end of the lid.
+    {
+        const int firstKey = FirstVisibleWhite(W, float(kKeysOnScreen), hSliderValue);
+        const int lastKey = std::min(kWhiteKeys - 1, firstKey + kKeysOnScreen - 1);
+        char range[32];
+        std::snprintf(range, sizeof range, "%s - %s", KeyName(firstKey).c_str(), KeyName(lastKey).c_str());
+        GUI::Label(Rect(W * 0.75f, b, W * 0.25f - float(e) * 0.6f, float(q)), range, float(q) * 0.42f, look::Cream(),
+                   engine::TextAnchor::MiddleRight);
     }
     const Rect back(W / 2 + 4.0f * float(q), b, side, side);
     GUI::Box(Rect(back.x, back.y + 4, side, side), engine::Rgb(0x000000, 0.25f), side * 0.16f);

@@ -68,7 +68,12 @@ void GameMemeoyController::ButtonIsExitGame() {
         CloseGameAds();
         return;
     }
-    if (windowShowing(gameisexit)) return;
+    // A second back key while the question is open answers it: the game ends (its result
+    // shows, and the next back key leaves), so the back key alone always gets the player out.
+    if (windowShowing(gameisexit)) {
+        ButtonYes();
+        return;
+    }
     Show(gameisexit);
     is_gameover = true;  // input held while the panel is open
 }

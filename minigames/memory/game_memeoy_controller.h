@@ -7,6 +7,9 @@
 // when a rewarded video is ready the player is offered one to refill the turns of the same deck.
 // The best score is stored under "Memory_Score" the moment it is beaten.
 //
+// Back key: the exit question; a second back key while it is open ends the game (as "yes");
+// on the result panel it leaves; on the continue offer it declines the offer.
+//
 //   Sections: fields · bound operations · the frame · the pieces
 //
 // Cards come from a pool of 14 made with the scene ("Card0".."Card13", each with "CardBack",

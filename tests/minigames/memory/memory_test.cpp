@@ -412,4 +412,22 @@ TEST_F(MemoryTest, TheBackKeyAsksThenEndsAndLeaves) {
     EXPECT_EQ(Wallet(), before + 2);  // leaving pays nothing more
 }
 
+TEST_F(MemoryTest, TheBackKeyAloneGetsThePlayerOut) {
+    Enter();
+    auto escape = [&] {
+        engine::Input::InjectKey("escape", true);
+        world.Step(1);
+        engine::Input::InjectKey("escape", false);
+        world.Step(1);
+    };
+    escape();  // the question
+    EXPECT_TRUE(Obj("gameisexit")->activeSelf());
+    escape();  // answered: the game ends
+    EXPECT_FALSE(Obj("gameisexit")->activeSelf());
+    EXPECT_TRUE(Obj("gameover")->activeSelf());
+    EXPECT_EQ(ctl->gameOvers, 1);
+    escape();  // and out
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), std::string(core::kSelectorScene));
+}
+
 }  // namespace

@@ -383,8 +383,9 @@ TEST_F(MemoryTest, ARewardedContinueRefillsTheTurnsOfTheSameDeck) {
     EXPECT_EQ(ctl->gameOvers, 2);
     EXPECT_EQ(Wallet(), before + 2);
     // Declining the offer (when a video is ready again) shows the result.
-    if (Obj("gameads")->activeSelf())
+    if (Obj("gameads")->activeSelf()) {
         ASSERT_TRUE(Obj("ButtonNoThanks")->GetComponent<engine::Button>()->Click());
+    }
     EXPECT_TRUE(Obj("gameover")->activeSelf());
     EXPECT_EQ(Wallet(), before + 2);
 }

@@ -258,10 +258,11 @@ TEST_F(PianoTest, CoinsComeEveryTwentySecondsAndArePaidOnLeaving) {
     EXPECT_EQ(p->coin_num, 0);
     world.StepSeconds(46.0f);  // 65 s in all
     EXPECT_EQ(p->coin_num, 3);
+    // The back button and the back key in the same frame: one payout.
+    p->EndLittleGame();
     Input::InjectKey("escape", true);
     world.Step(1);
     Input::InjectKey("escape", false);
-    p->EndLittleGame();  // a second way out in the same frame pays nothing more
     world.Step(1);
     EXPECT_EQ(Wallet(), before + 3);
     EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), std::string(core::kSelectorScene));

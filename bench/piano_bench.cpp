@@ -35,7 +35,7 @@ struct PianoBank {
     int samples[3] = {};
 };
 
-// One device buffer (256 frames) with all 88 keys sounding, mixed on this thread as the callback
+// One device buffer (128 frames, as asked of the device, and 256) with all 88 keys sounding, mixed on this thread as the callback
 // mixes it. The keys are struck again (outside the timing) whenever one has rung out.
 void BM_PianoMix88Voices(benchmark::State& state) {
     PianoBank piano;
@@ -63,7 +63,7 @@ void BM_PianoMix88Voices(benchmark::State& state) {
     state.counters["realtime_share"] = benchmark::Counter(
         double(frames) / engine::kAudioSampleRate, benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_PianoMix88Voices)->Arg(256)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PianoMix88Voices)->Arg(128)->Arg(256)->Unit(benchmark::kMicrosecond);
 
 // From Start (a key pressed, as the frame's update calls it) to the device callback that mixed
 // its first sample, with the audio device open (the dummy driver when there is no sound card:

@@ -196,7 +196,7 @@ void BuildContinueOffer(GameObject* dialogs, GameMemeoyController& ctl, GameObje
     GameObject* window = Stretched("gameads", dialogs);
     GameObject* box = ModalBox(window, {640, 380});
     engine::Label* title = look::AddTextLabel(box, "OfferTitle", {0.5f, 1.0f}, {0, -62}, {580, 70},
-                                              "MemoryOutOfTurns", 52, look::Text());
+                                              "MemoryKeepPlaying", 52, look::Text());
     look::Embolden(title, 1.5f);
     look::AddTextLabel(box, "OfferText", {0.5f, 1.0f}, {0, -150}, {560, 80}, "MemoryContinueAsk", 32,
                        look::TextMuted());

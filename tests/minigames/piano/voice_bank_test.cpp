@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "engine/audio/audio_system.h"
 #include "engine/audio/synth.h"
 #include "engine/audio/voice_bank.h"
 #include "engine/testing/test_world.h"
+#include "minigames/piano/piano_keys.h"
+#include "minigames/piano/piano_samples.h"
 
 namespace {
 
@@ -47,13 +50,13 @@ protected:
 };
 
 TEST_F(VoiceBankTest, HighRatesKeepTheirPitchAndFoldNothingBack) {
-    // A tone with a strong harmonic at 5 x: replayed 19 times faster, 5 x 19 x 220 Hz lies far
-    // beyond Nyquist and must vanish, not fold back into the audible band.
+    // A tone with a strong 11th harmonic: replayed 10.7 or 19 times faster, it lies beyond
+    // Nyquist and must vanish, not fold back into the audible band.
     const float f = 220.0f;
     std::vector<float> tone(std::size_t(kRate * 4));
     for (std::size_t i = 0; i < tone.size(); ++i) {
         const double t = double(i) / kRate;
-        tone[i] = float(0.5 * std::sin(2 * kPi * f * t) + 0.4 * std::sin(2 * kPi * 5 * f * t));
+        tone[i] = float(0.5 * std::sin(2 * kPi * f * t) + 0.4 * std::sin(2 * kPi * 11 * f * t));
     }
     engine::VoiceBank bank(4);
     const int s = bank.AddSample(engine::AudioClip::Create("tone", tone));
@@ -63,7 +66,7 @@ TEST_F(VoiceBankTest, HighRatesKeepTheirPitchAndFoldNothingBack) {
         std::vector<float> out = Render(bank, 4096);
         out.erase(out.begin(), out.begin() + 512);  // past the attack
         const double fundamental = f * rate;
-        const double harmonic = 5.0 * fundamental;
+        const double harmonic = 11.0 * fundamental;
         SCOPED_TRACE(rate);
         EXPECT_GT(Level(out, fundamental), 0.3);  // its own pitch
         // Where a naive resampler would fold the harmonic: |k * 44100 - harmonic|.
@@ -137,6 +140,52 @@ TEST_F(VoiceBankTest, WithoutADeviceTheFrameLoopMixesTheBank) {
     EXPECT_EQ(bank->soundingVoices(), 1);
     bank.reset();
     EXPECT_EQ(engine::AudioSystem::directMixerCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The three instruments replayed at the ends of the keyboard through the bank: at C8 the note is
+// its harmonics with no folded-back hiss between them; at A0 there is no rumble below 20 Hz.
+TEST_F(VoiceBankTest, TheInstrumentsAreCleanAtBothEnds) {
+    struct Inst {
+        engine::AudioClipPtr clip;
+        int offset;
+    };
+    const Inst insts[] = {{piano::PianoSamples::Grand(), -22},
+                          {piano::PianoSamples::MusicBox(), -12},
+                          {piano::PianoSamples::Marimba(), -21}};
+    for (const Inst& inst : insts) {
+        SCOPED_TRACE(inst.clip->name());
+        engine::VoiceBank bank(1);
+        const int s = bank.AddSample(inst.clip);
+
+        // C8: 4186 Hz. Folding would put energy at arbitrary lower frequencies.
+        bank.Start(0, s, piano::PitchFactor(inst.offset, 51), 1.0f);
+        std::vector<float> top = Render(bank, 4096);
+        top.erase(top.begin(), top.begin() + 256);
+        const double fundamental = Level(top, 4186.0);
+        EXPECT_GT(fundamental, 0.05);
+        double below = 0.0;
+        for (double hz = 300.0; hz < 20000.0; hz += 4.0) {
+            const double n = std::round(hz / 4186.0);
+            if (n >= 1.0 && std::abs(hz - n * 4186.0) < 200.0) continue;  // the note and its harmonics
+            below = std::max(below, Level(top, hz));
+        }
+        EXPECT_LT(below, fundamental * 0.035) << "loudest between the harmonics";
+
+        // A0: 27.5 Hz from a sample slowed 14 to 19 times.
+        bank.Stop(0);
+        Render(bank, 1024);
+        bank.Start(0, s, piano::PitchFactor(inst.offset, 0), 1.0f);
+        std::vector<float> low = Render(bank, std::size_t(kRate * 1.5));
+        double rumble = 0.0;
+        for (double hz : {3.0, 6.0, 10.0, 15.0}) rumble = std::max(rumble, Level(low, hz));
+        EXPECT_LT(rumble, std::max(Level(low, 27.5), Level(low, 55.0)) * 0.2);
+        // And it starts without a jump.
+        EXPECT_LT(MaxJump(low), 0.1f);
+    }
 }
 
 }  // namespace

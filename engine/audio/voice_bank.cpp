@@ -72,7 +72,10 @@ SampleLevels::SampleLevels(const std::vector<float>& samples) : length_(double(s
 }
 
 VoiceBank::VoiceBank(int voices)
-    : voices_(std::size_t(std::max(0, voices))), tails_(kTailVoices), commands_(kCommandCapacity) {
+    : voices_(std::size_t(std::max(0, voices))),
+      tails_(kTailVoices),
+      scratch_(AudioSystem::kMaxMixFrames),
+      commands_(kCommandCapacity) {
     AudioSystem::AddDirectMixer(this);
 }
 
@@ -224,6 +227,18 @@ void VoiceBank::Render(Voice& v, float* mix, std::size_t frames) {
 void VoiceBank::MixDirect(float* mix, std::size_t frames) {
     Command c;
     while (commands_.Pop(&c, 1) == 1) Apply(c);
+    // In pieces of the scratch's size (a callback may ask for more).
+    for (std::size_t done = 0; done < frames;) {
+        const std::size_t n = std::min(frames - done, scratch_.size());
+        MixPiece(mix + done, n);
+        done += n;
+    }
+    mixes_.fetch_add(1, std::memory_order_relaxed);
+}
+
+void VoiceBank::MixPiece(float* mix, std::size_t frames) {
+    float* sum = scratch_.data();
+    std::fill_n(sum, frames, 0.0f);
     int sounding = 0;
     std::uint64_t now = 0;
     for (Voice& v : voices_) {
@@ -235,16 +250,29 @@ void VoiceBank::MixDirect(float* mix, std::size_t frames) {
             if (delay > maxDelay_.load(std::memory_order_relaxed)) maxDelay_.store(delay, std::memory_order_relaxed);
             v.stamp = 0;
         }
-        Render(v, mix, frames);
+        Render(v, sum, frames);
         if (v.active()) ++sounding;
     }
     for (Voice& t : tails_) {
         if (!t.active()) continue;
-        Render(t, mix, frames);
+        Render(t, sum, frames);
         if (t.active()) ++sounding;
     }
     sounding_.store(sounding, std::memory_order_relaxed);
-    mixes_.fetch_add(1, std::memory_order_relaxed);
+
+    // The limiter: the envelope jumps to a louder peak at once and falls back exponentially.
+    const float release = std::exp(-1.0f / (kLimiterRelease * float(kAudioSampleRate)));
+    float env = limiterEnvelope_;
+    float gain = 1.0f;
+    for (std::size_t i = 0; i < frames; ++i) {
+        const float x = sum[i];
+        const float peak = std::abs(x);
+        env = std::max(peak, env * release);
+        gain = env > kLimiterCeiling ? kLimiterCeiling / env : 1.0f;
+        mix[i] += x * gain;
+    }
+    limiterEnvelope_ = env < 1e-6f ? 0.0f : env;
+    limiterGain_.store(gain, std::memory_order_relaxed);
 }
 
 }  // namespace engine

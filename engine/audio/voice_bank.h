@@ -19,6 +19,10 @@
 // started again while it sounds hands its old note to a spare tail voice that fades it out in
 // kRetriggerSeconds, so a repeated note never jumps.
 //
+// Loudness. Many notes at once (ten fingers, and more ringing with sustain) would add up past
+// full scale; the bank's output goes through a peak limiter (instant attack, kLimiterRelease
+// seconds to let go) that keeps it within kLimiterCeiling, so chords get quieter, never crackly.
+//
 // Threads and time. The main thread calls Start / SetGain / Stop; they go through a lock-free
 // queue to the mix, which runs on the audio device's thread when a device is open (AudioSystem
 // calls it from its callback, so a note sounds within one device buffer of the call) and from
@@ -69,6 +73,8 @@ public:
     static constexpr float kStopSeconds = 0.012f;
     static constexpr int kTailVoices = 64;
     static constexpr double kMaxRate = 64.0;
+    static constexpr float kLimiterCeiling = 0.9f;
+    static constexpr float kLimiterRelease = 0.15f;
 
     explicit VoiceBank(int voices);
     ~VoiceBank() override;
@@ -94,6 +100,8 @@ public:
     // From the Start call to the mix that rendered its first sample, seconds: the last and the
     // largest so far (a device buffer is still to play after it).
     double lastStartDelay() const { return lastDelay_.load(std::memory_order_relaxed); }
+    // The limiter's gain at the end of the last mix (1: not limiting).
+    float limiterGain() const { return limiterGain_.load(std::memory_order_relaxed); }
     double maxStartDelay() const { return maxDelay_.load(std::memory_order_relaxed); }
     std::uint64_t mixes() const { return mixes_.load(std::memory_order_relaxed); }
     std::uint64_t droppedCommands() const { return dropped_.load(std::memory_order_relaxed); }
@@ -125,16 +133,20 @@ private:
     void Apply(const Command& c);
     static void Ramp(Voice& v, float target, float seconds);
     void Render(Voice& v, float* mix, std::size_t frames);
+    void MixPiece(float* mix, std::size_t frames);
 
     std::vector<std::unique_ptr<SampleLevels>> samples_;
     std::vector<Voice> voices_;  // the mix's
     std::vector<Voice> tails_;   // old notes fading out after a retrigger
+    std::vector<float> scratch_;  // the voices' sum before the limiter
+    float limiterEnvelope_ = 0.0f;
     SpscRing<Command> commands_;
     std::atomic<int> sounding_{0};
     std::atomic<double> lastDelay_{0.0};
     std::atomic<double> maxDelay_{0.0};
     std::atomic<std::uint64_t> mixes_{0};
     std::atomic<std::uint64_t> dropped_{0};
+    std::atomic<float> limiterGain_{1.0f};
 };
 
 }  // namespace engine

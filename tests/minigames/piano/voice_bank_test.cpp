@@ -189,3 +189,26 @@ TEST_F(VoiceBankTest, TheInstrumentsAreCleanAtBothEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+// All 88 keys at once: the limiter keeps the bank's output inside full scale.
+TEST_F(VoiceBankTest, AFullChordStaysInsideFullScale) {
+    engine::VoiceBank bank(88);
+    const int s = bank.AddSample(piano::PianoSamples::Grand());
+    for (int j = 0; j < 88; ++j) bank.Start(j, s, piano::PitchFactor(-22, j), 0.4f);
+    std::vector<float> out = Render(bank, std::size_t(kRate / 2));
+    float peak = 0.0f;
+    for (float x : out) peak = std::max(peak, std::abs(x));
+    EXPECT_LE(peak, engine::VoiceBank::kLimiterCeiling + 1e-4f);
+    EXPECT_GT(peak, 0.5f);
+    EXPECT_LT(bank.limiterGain(), 1.0f);
+    // One quiet note passes untouched.
+    engine::VoiceBank quiet(1);
+    const int q = quiet.AddSample(piano::PianoSamples::Grand());
+    quiet.Start(0, q, 1.0, 0.4f);
+    Render(quiet, 4096);
+    EXPECT_EQ(quiet.limiterGain(), 1.0f);
+}
+
+}  // namespace

@@ -252,6 +252,25 @@ TEST_F(PianoTest, TheComputerKeysPlayTheKeysOnScreen) {
     EXPECT_EQ(Held(), std::vector<std::string>{"C4"});
 }
 
+TEST_F(PianoTest, TheMousePlaysLikeAFinger) {
+    p->ToggleSustain();
+    Input::InjectMousePosition(White(3).x, White(3).y);
+    Input::InjectMouseButton(0, true);
+    world.Step(1);
+    EXPECT_EQ(Held(), std::vector<std::string>{"D1"});
+    // Dragged onto the next key, and off the keyboard into the top bar.
+    Input::InjectMousePosition(White(4).x, White(4).y);
+    world.Step(1);
+    EXPECT_EQ(Held(), std::vector<std::string>{"E1"});
+    Input::InjectMousePosition(White(4).x, Y(100));
+    world.Step(1);
+    EXPECT_TRUE(Held().empty());
+    EXPECT_EQ(p->soundingCount(), 0);
+    Input::InjectMouseButton(0, false);
+    world.Step(2);
+    EXPECT_EQ(p->strikes, 2);
+}
+
 TEST_F(PianoTest, CoinsComeEveryTwentySecondsAndArePaidOnLeaving) {
     const int before = Wallet();
     world.StepSeconds(19.0f);

@@ -35,8 +35,8 @@ struct PianoBank {
     int samples[3] = {};
 };
 
-// One device buffer (128 frames, as asked of the device, and 256) with all 88 keys sounding, mixed on this thread as the callback
-// mixes it. The keys are struck again (outside the timing) whenever one has rung out.
+// One device buffer (128 frames, as asked of the device, and 256) with all 88 keys sounding, mixed on this
+// thread as the callback mixes it. The keys are struck again (outside the timing) whenever one has rung out.
 void BM_PianoMix88Voices(benchmark::State& state) {
     PianoBank piano;
     const std::size_t frames = std::size_t(state.range(0));
@@ -59,9 +59,10 @@ void BM_PianoMix88Voices(benchmark::State& state) {
         benchmark::DoNotOptimize(mix.data());
         voiceBuffers += piano.bank.soundingVoices();
     }
-    state.counters["voices"] = benchmark::Counter(double(voiceBuffers) / double(std::max<long>(1, state.iterations())));
-    state.counters["realtime_share"] = benchmark::Counter(
-        double(frames) / engine::kAudioSampleRate, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["voices"] =
+        benchmark::Counter(double(voiceBuffers) / double(std::max<long>(1, state.iterations())));
+    state.counters["realtime_share"] = benchmark::Counter(double(frames) / engine::kAudioSampleRate,
+                                                          benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_PianoMix88Voices)->Arg(128)->Arg(256)->Unit(benchmark::kMicrosecond);
 
@@ -85,7 +86,8 @@ void BM_PianoPressToMix(benchmark::State& state) {
             std::this_thread::sleep_for(std::chrono::microseconds(pause(rng)));
             const std::uint64_t before = piano.bank.mixes();
             piano.bank.Start(2 * 40, piano.samples[0], piano::PitchFactor(-22, 40), 0.4f);
-            while (piano.bank.mixes() < before + 2) std::this_thread::sleep_for(std::chrono::microseconds(200));
+            while (piano.bank.mixes() < before + 2)
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
             const double d = piano.bank.lastStartDelay();
             sum += d;
             worst = std::max(worst, d);

@@ -132,7 +132,8 @@ void AudioSystem::Update(float unscaledDeltaTime) {
     State& s = S();
     const bool paused = AudioListener::pause;
     for (SoundSource* src : s.sources) src->PullSettings();
-    s.directGain.store(paused ? 0.0f : std::clamp(AudioListener::volume, 0.0f, 1.0f), std::memory_order_relaxed);
+    s.directGain.store(paused ? 0.0f : std::clamp(AudioListener::volume, 0.0f, 1.0f),
+                       std::memory_order_relaxed);
 
     // Top the queue up. While paused the queue fills with silence and nothing moves on.
     const std::size_t queued = s.ring.size();
@@ -158,7 +159,8 @@ void AudioSystem::Update(float unscaledDeltaTime) {
     // Without a device and with nobody reading the ring, the direct mixers still move on with
     // the clock (their sound is dropped), so their queues of notes never back up.
     if (frames == 0 && !paused && s.device == 0 && s.mixerCount > 0 && unscaledDeltaTime > 0.0f) {
-        const std::size_t n = std::min(std::size_t(double(unscaledDeltaTime) * kAudioSampleRate), kMaxMixFrames);
+        const std::size_t n =
+            std::min(std::size_t(double(unscaledDeltaTime) * kAudioSampleRate), kMaxMixFrames);
         if (n > 0) MixDirect(s, s.idle.data(), n);
     }
 

@@ -10,7 +10,7 @@ namespace engine {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr int kHalfBandTaps = 63;  // odd: a centre tap
+constexpr int kHalfBandTaps = 63;        // odd: a centre tap
 constexpr double kHalfBandCutoff = 0.2;  // cycles per input sample; the new Nyquist is 0.25
 constexpr std::size_t kCommandCapacity = 4096;
 
@@ -28,8 +28,8 @@ const std::vector<float>& HalfBand() {
         double sum = 0.0;
         for (int n = 0; n < kHalfBandTaps; ++n) {
             const double x = double(n - m);
-            const double sinc = x == 0.0 ? 2.0 * kHalfBandCutoff
-                                         : std::sin(2.0 * kPi * kHalfBandCutoff * x) / (kPi * x);
+            const double sinc =
+                x == 0.0 ? 2.0 * kHalfBandCutoff : std::sin(2.0 * kPi * kHalfBandCutoff * x) / (kPi * x);
             const double w = 0.42 - 0.5 * std::cos(2.0 * kPi * n / (kHalfBandTaps - 1)) +
                              0.08 * std::cos(4.0 * kPi * n / (kHalfBandTaps - 1));
             h[std::size_t(n)] = float(sinc * w);
@@ -83,7 +83,8 @@ VoiceBank::~VoiceBank() { AudioSystem::RemoveDirectMixer(this); }
 
 int VoiceBank::AddSample(const AudioClipPtr& clip) {
     static const std::vector<float> kEmpty(1, 0.0f);
-    samples_.push_back(std::make_unique<SampleLevels>(clip && clip->sampleCount() > 0 ? clip->samples() : kEmpty));
+    samples_.push_back(
+        std::make_unique<SampleLevels>(clip && clip->sampleCount() > 0 ? clip->samples() : kEmpty));
     return int(samples_.size()) - 1;
 }
 
@@ -247,7 +248,8 @@ void VoiceBank::MixPiece(float* mix, std::size_t frames) {
             if (now == 0) now = Now();
             const double delay = double(now - std::min(now, v.stamp)) * 1e-9;
             lastDelay_.store(delay, std::memory_order_relaxed);
-            if (delay > maxDelay_.load(std::memory_order_relaxed)) maxDelay_.store(delay, std::memory_order_relaxed);
+            if (delay > maxDelay_.load(std::memory_order_relaxed))
+                maxDelay_.store(delay, std::memory_order_relaxed);
             v.stamp = 0;
         }
         Render(v, sum, frames);

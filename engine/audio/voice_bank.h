@@ -114,7 +114,7 @@ private:
         const SampleLevels* sample = nullptr;
         double rate = 1.0;
         float gain = 0.0f;
-        float ramp = 0.0f;      // seconds
+        float ramp = 0.0f;        // seconds
         std::uint64_t stamp = 0;  // performance counter at the call
     };
     struct Voice {
@@ -136,8 +136,8 @@ private:
     void MixPiece(float* mix, std::size_t frames);
 
     std::vector<std::unique_ptr<SampleLevels>> samples_;
-    std::vector<Voice> voices_;  // the mix's
-    std::vector<Voice> tails_;   // old notes fading out after a retrigger
+    std::vector<Voice> voices_;   // the mix's
+    std::vector<Voice> tails_;    // old notes fading out after a retrigger
     std::vector<float> scratch_;  // the voices' sum before the limiter
     float limiterEnvelope_ = 0.0f;
     SpscRing<Command> commands_;

@@ -198,8 +198,10 @@ void GameMemeoyController::CreateDeck() {
     if (GameObject* t = table.get())
         if (auto* w = t->GetComponent<engine::Widget>()) area = w->sizeDelta;
     const float pad = float(cardsPadding);
-    const float gridW = float(grid.columns) * cardPixels.x + float(grid.columns - 1) * pad + std::abs(shadowOffsetX);
-    const float gridH = float(grid.rows) * cardPixels.y + float(grid.rows - 1) * pad + std::abs(shadowOffsetY);
+    const float gridW =
+        float(grid.columns) * cardPixels.x + float(grid.columns - 1) * pad + std::abs(shadowOffsetX);
+    const float gridH =
+        float(grid.rows) * cardPixels.y + float(grid.rows - 1) * pad + std::abs(shadowOffsetY);
     cardScale = std::min({maxCardScale, area.x / std::max(gridW, 1.0f), area.y / std::max(gridH, 1.0f)});
     shadOffsetX = shadowOffsetX * cardScale;
     shadOffsetY = shadowOffsetY * cardScale;
@@ -366,7 +368,8 @@ engine::Coroutine GameMemeoyController::Celebrate(int a, int b) {
         t = std::min(1.0f, t + engine::Time::deltaTime / kCelebrateSeconds);
         const float pulse = 1.0f + 0.14f * std::sin(kPi * t);
         for (int k : {a, b})
-            if (GameObject* o = cards[std::size_t(k)].get()) o->transform().SetLocalScale({pulse, pulse, 1.0f});
+            if (GameObject* o = cards[std::size_t(k)].get())
+                o->transform().SetLocalScale({pulse, pulse, 1.0f});
         co_await engine::NextFrame();
     }
 }
@@ -404,9 +407,11 @@ void GameMemeoyController::SetAngle(int k, float degrees) {
     const float shade = 0.7f + 0.3f * width;
     for (const char* side : {"CardFront", "CardBack"})
         if (GameObject* s = Child(obj, side))
-            if (auto* img = s->GetComponent<engine::Image>()) img->color = glm::vec4(shade, shade, shade, 1.0f);
+            if (auto* img = s->GetComponent<engine::Image>())
+                img->color = glm::vec4(shade, shade, shade, 1.0f);
     if (k < int(shadows.size()))
-        if (GameObject* sh = shadows[std::size_t(k)].get()) sh->transform().SetLocalScale({width * lift, lift, 1.0f});
+        if (GameObject* sh = shadows[std::size_t(k)].get())
+            sh->transform().SetLocalScale({width * lift, lift, 1.0f});
 }
 
 void GameMemeoyController::PlaceCard(int k, glm::vec2 at) {

@@ -68,7 +68,7 @@ public:
     bool shadow = true;
     float shadowOffsetX = 4.0f, shadowOffsetY = -4.0f;  // card pixels
     glm::vec2 cardPixels{192.0f, 240.0f};               // the size of the card sprites
-    float maxCardScale = 0.75f;                          // on-table size cap, of cardPixels
+    float maxCardScale = 0.75f;                         // on-table size cap, of cardPixels
     engine::AudioClipPtr soundDealCard, soundUncoverCard, soundFoundPair, soundNoPair;
     engine::Ref<engine::AudioSource> source;  // the controller's own (found on its object when unset)
 
@@ -77,8 +77,8 @@ public:
     engine::Ref<engine::Label> label_socre, label_bestscore, label_coin, label_step;
     engine::Ref<engine::ProgressBar> slider_step;
     engine::Ref<engine::Label> label_youscore, label_youcoin, label_youbestScore;
-    engine::Ref<engine::GameObject> table;  // the widget whose rectangle the deck fills
-    engine::Ref<engine::GameObject> felt;   // optional: the cloth under the deck, sized to it
+    engine::Ref<engine::GameObject> table;                 // the widget whose rectangle the deck fills
+    engine::Ref<engine::GameObject> felt;                  // optional: the cloth under the deck, sized to it
     std::vector<engine::Ref<engine::GameObject>> cards;    // the pool, kMaxCards
     std::vector<engine::Ref<engine::GameObject>> shadows;  // one per pooled card
 

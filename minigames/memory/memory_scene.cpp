@@ -91,7 +91,8 @@ void BuildTable(GameObject* game, GameMemeoyController& ctl, GameObject* ctlObj)
     innerImage->raycastTarget = false;
     ctl.felt = felt->gameObject();
 
-    engine::Widget* tableWidget = engine::UI::CreateWidget("Table", game, {0.5f, 0.5f}, {0, kTableY}, kTableSize);
+    engine::Widget* tableWidget =
+        engine::UI::CreateWidget("Table", game, {0.5f, 0.5f}, {0, kTableY}, kTableSize);
     GameObject* tableObj = tableWidget->gameObject();
     ctl.table = tableObj;
 
@@ -143,7 +144,8 @@ void BuildHud(GameObject* game, GameMemeoyController& ctl, GameObject* ctlObj) {
         look::AddLabel(turns, "StepValue", {0.0f, 0.0f}, {86, 28}, {150, 46}, "0", 40, look::Text());
     look::Embolden(stepValue);
     ctl.label_step = stepValue;
-    engine::Widget* barWidget = engine::UI::CreateWidget("StepBar", turns, {1.0f, 0.5f}, {-110, 0}, {180, 24});
+    engine::Widget* barWidget =
+        engine::UI::CreateWidget("StepBar", turns, {1.0f, 0.5f}, {-110, 0}, {180, 24});
     auto* bar = barWidget->gameObject()->AddComponent<engine::ProgressBar>();
     bar->fillColor = look::Secondary();
     bar->backgroundColor = look::PanelBorder();
@@ -200,8 +202,8 @@ void BuildContinueOffer(GameObject* dialogs, GameMemeoyController& ctl, GameObje
     look::Embolden(title, 1.5f);
     look::AddTextLabel(box, "OfferText", {0.5f, 1.0f}, {0, -150}, {560, 80}, "MemoryContinueAsk", 32,
                        look::TextMuted());
-    Wire(look::AddButton(box, "ButtonWatch", {0.5f, 0.0f}, {-132, 72}, {236, 84}, "MemoryWatch", true), ctlObj,
-         "ShowRewardedAd");
+    Wire(look::AddButton(box, "ButtonWatch", {0.5f, 0.0f}, {-132, 72}, {236, 84}, "MemoryWatch", true),
+         ctlObj, "ShowRewardedAd");
     Wire(look::AddButton(box, "ButtonNoThanks", {0.5f, 0.0f}, {132, 72}, {236, 84}, "MemoryNoThanks", false),
          ctlObj, "CloseGameAds");
     window->SetActive(false);

@@ -70,8 +70,10 @@ int FirstVisibleWhite(float W, float keys, float scroll);
 // Computer keys: the home row plays the white keys on screen from the first visible one, the row
 // above the black keys between them (the key above and right of a white key plays the black key
 // right of it; q the one left of the first).
-inline constexpr std::array<const char*, 11> kWhiteRow = {"a", "s", "d", "f", "g", "h", "j", "k", "l", ";", "'"};
-inline constexpr std::array<const char*, 12> kBlackRow = {"q", "w", "e", "r", "t", "y", "u", "i", "o", "p", "[", "]"};
+inline constexpr std::array<const char*, 11> kWhiteRow = {"a", "s", "d", "f", "g", "h",
+                                                          "j", "k", "l", ";", "'"};
+inline constexpr std::array<const char*, 12> kBlackRow = {"q", "w", "e", "r", "t", "y",
+                                                          "u", "i", "o", "p", "[", "]"};
 // The piano key a computer key plays with `firstWhite` leftmost, -1 for none (no black key there,
 // or off the keyboard). `row` 0: kWhiteRow, 1: kBlackRow.
 int KeyForComputerKey(int row, int index, int firstWhite);

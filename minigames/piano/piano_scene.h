@@ -15,7 +15,8 @@
 namespace piano {
 
 inline constexpr const char* kSceneName = minigames::kGameSlots[4].scene;
-static_assert(std::string_view(minigames::kGameSlots[4].textKey) == "Piano", "slot 4 of the selector is the piano");
+static_assert(std::string_view(minigames::kGameSlots[4].textKey) == "Piano",
+              "slot 4 of the selector is the piano");
 
 void BuildScene();
 void RegisterScene();

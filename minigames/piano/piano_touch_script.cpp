@@ -178,8 +178,9 @@ void PianoTouchScript::Update() {
             }
             case engine::TouchPhase::Stationary:
                 if (logTouches)
-                    engine::Log::Info("Touch index " + std::to_string(t.fingerId) + " is stationary at position (" +
-                                      std::to_string(p.x) + ", " + std::to_string(p.y) + ")");
+                    engine::Log::Info("Touch index " + std::to_string(t.fingerId) +
+                                      " is stationary at position (" + std::to_string(p.x) + ", " +
+                                      std::to_string(p.y) + ")");
                 break;
             case engine::TouchPhase::Ended:
                 if (logTouches)
@@ -198,7 +199,8 @@ void PianoTouchScript::Update() {
     for (int c = 0; c < kComputerKeys; ++c) {
         const char* name = ComputerKeyName(c);
         if (!blocked && engine::Input::GetKeyDown(name)) {
-            const int key = c < kWhiteRowKeys ? ComputerKeyTarget(0, c) : ComputerKeyTarget(1, c - kWhiteRowKeys);
+            const int key =
+                c < kWhiteRowKeys ? ComputerKeyTarget(0, c) : ComputerKeyTarget(1, c - kWhiteRowKeys);
             computerHeld_[std::size_t(c)] = key;
             if (key >= 0) PlayKey(key);
         } else if (computerHeld_[std::size_t(c)] >= 0 && (blocked || !engine::Input::GetKey(name))) {
@@ -208,7 +210,8 @@ void PianoTouchScript::Update() {
 
     // 4 and the release test: a key no finger and no computer key is on is let go. Fingers that
     // lifted this frame no longer hold; the unused slots repeat the first finger.
-    for (int i = live; i < kFingers; ++i) fingerPos[std::size_t(i)] = live > 0 ? fingerPos[0] : glm::vec2(-1e9f);
+    for (int i = live; i < kFingers; ++i)
+        fingerPos[std::size_t(i)] = live > 0 ? fingerPos[0] : glm::vec2(-1e9f);
     for (int j = 0; j < kKeys; ++j) {
         if (!playedSound[std::size_t(j)]) continue;
         bool held = false;
@@ -229,7 +232,8 @@ void PianoTouchScript::OnApplicationPause(bool paused) {
 // ---- the pieces ----------------------------------------------------------------------------------
 
 void PianoTouchScript::Layout() {
-    layout = ComputeLayout(W, W > 0.0f ? H + float(yOffset) : 0.0f, yOffset, keys, hSliderValue, movedowntopbar);
+    layout =
+        ComputeLayout(W, W > 0.0f ? H + float(yOffset) : 0.0f, yOffset, keys, hSliderValue, movedowntopbar);
 }
 
 int PianoTouchScript::ComputerKeyTarget(int row, int index) const {
@@ -313,8 +317,8 @@ void PianoTouchScript::DrawTopBar() {
 
     // 3. The scroll slider, over a map of the whole keyboard.
     const Rect slider(W / 2 + float(q) - float(e), yo / 3.8f - float(z) + m, yo / 1.5f, float(q));
-    GUI::Box(Rect(slider.x, slider.y + float(q) * 0.12f, slider.width, float(q) * 0.76f), engine::Rgb(0x5C3317),
-             8.0f);
+    GUI::Box(Rect(slider.x, slider.y + float(q) * 0.12f, slider.width, float(q) * 0.76f),
+             engine::Rgb(0x5C3317), 8.0f);
     const float mapW = slider.width - 8.0f;
     for (int i = 0; i < kWhiteKeys; i += 7)  // the Cs mark the octaves
         GUI::Box(Rect(slider.x + 4.0f + mapW * float(i + 2) / 52.0f, slider.y + float(q) * 0.2f, 1.5f,
@@ -331,8 +335,9 @@ void PianoTouchScript::DrawTopBar() {
     auto drawButton = [&](const Rect& r, bool on, glm::vec4 onColor, const char* textKey) {
         GUI::Box(Rect(r.x, r.y + 4, r.width, r.height), engine::Rgb(0x000000, 0.25f), side * 0.16f);
         GUI::Box(r, on ? onColor : look::PanelFill(), side * 0.16f);
-        GUI::Label(Rect(r.x, r.y + r.height * 0.68f, r.width, r.height * 0.3f), core::TextLookup::Get(textKey),
-                   caption, on ? look::White() : look::Text(), engine::TextAnchor::MiddleCenter);
+        GUI::Label(Rect(r.x, r.y + r.height * 0.68f, r.width, r.height * 0.3f),
+                   core::TextLookup::Get(textKey), caption, on ? look::White() : look::Text(),
+                   engine::TextAnchor::MiddleCenter);
     };
     const glm::vec4 ink = look::Ink();
     if (!hidesustain) {
@@ -353,7 +358,8 @@ void PianoTouchScript::DrawTopBar() {
         const glm::vec4 c = on ? look::White() : ink;
         const float px = r.x + side * 0.2f, py = r.y + side * 0.14f, pw = side * 0.6f, ph = side * 0.48f;
         if (k == 0) {  // keys
-            for (int i = 0; i < 4; ++i) GUI::Box(Rect(px + pw * float(i) / 4.0f, py, pw / 4.0f - 2.0f, ph), c, 2.0f);
+            for (int i = 0; i < 4; ++i)
+                GUI::Box(Rect(px + pw * float(i) / 4.0f, py, pw / 4.0f - 2.0f, ph), c, 2.0f);
             for (int i = 1; i < 4; ++i)
                 GUI::Box(Rect(px + pw * float(i) / 4.0f - pw / 16.0f, py, pw / 8.0f, ph * 0.55f),
                          on ? look::Primary() : look::PanelBorder());
@@ -364,7 +370,8 @@ void PianoTouchScript::DrawTopBar() {
         } else {  // bars, long to short
             for (int i = 0; i < 5; ++i) {
                 const float bh = ph * (1.0f - 0.13f * float(i));
-                GUI::Box(Rect(px + pw * float(i) / 5.0f, py + (ph - bh) * 0.5f, pw / 5.0f - 3.0f, bh), c, 2.0f);
+                GUI::Box(Rect(px + pw * float(i) / 5.0f, py + (ph - bh) * 0.5f, pw / 5.0f - 3.0f, bh), c,
+                         2.0f);
             }
         }
         if (GUI::Button(r)) SelectInstrument(k + 1);
@@ -375,13 +382,14 @@ void PianoTouchScript::DrawTopBar() {
         const int lastKey = std::min(kWhiteKeys - 1, firstKey + kKeysOnScreen - 1);
         char range[32];
         std::snprintf(range, sizeof range, "%s - %s", KeyName(firstKey).c_str(), KeyName(lastKey).c_str());
-        GUI::Label(Rect(W * 0.75f, b, W * 0.25f - float(e) * 0.6f, float(q)), range, float(q) * 0.42f, look::Cream(),
-                   engine::TextAnchor::MiddleRight);
+        GUI::Label(Rect(W * 0.75f, b, W * 0.25f - float(e) * 0.6f, float(q)), range, float(q) * 0.42f,
+                   look::Cream(), engine::TextAnchor::MiddleRight);
     }
     const Rect back(W / 2 + 4.0f * float(q), b, side, side);
     GUI::Box(Rect(back.x, back.y + 4, side, side), engine::Rgb(0x000000, 0.25f), side * 0.16f);
     GUI::Box(back, look::Secondary(), side * 0.16f);
-    GUI::DrawTexture(Rect(back.x + side * 0.18f, back.y + side * 0.18f, side * 0.64f, side * 0.64f), "IconBack");
+    GUI::DrawTexture(Rect(back.x + side * 0.18f, back.y + side * 0.18f, side * 0.64f, side * 0.64f),
+                     "IconBack");
     if (GUI::Button(back)) EndLittleGame();
 }
 
@@ -420,7 +428,8 @@ void PianoTouchScript::DrawKeys() {
         // The key's hit area is a white key wide; its body is drawn narrower, as on a real piano.
         const float bw = r.width * 0.62f;
         const Rect body(r.x + (r.width - bw) * 0.5f, r.y - 2.0f, bw, r.height + 2.0f);
-        GUI::Box(Rect(body.x + 3.0f, body.y, body.width, body.height + 3.0f), engine::Rgb(0x000000, 0.3f), 5.0f);
+        GUI::Box(Rect(body.x + 3.0f, body.y, body.width, body.height + 3.0f), engine::Rgb(0x000000, 0.3f),
+                 5.0f);
         GUI::Box(body, down ? engine::Rgb(0x6A4A8C) : look::Ink(), 5.0f);
         const glm::vec4 shine = down ? engine::Rgb(0x8E6DB0) : engine::Rgb(0x4A423C);
         GUI::Box(Rect(body.x + bw * 0.14f, body.y + 4.0f, bw * 0.72f, body.height - (down ? 10.0f : 22.0f)),
@@ -480,11 +489,14 @@ void PianoTouchScript::Reflect(engine::TypeBuilder<PianoTouchScript>& t) {
     t.Get("whiteKeyWidth", [](const PianoTouchScript& p) { return p.layout.whiteWidth; });
     t.Get("firstVisibleWhite",
           [](const PianoTouchScript& p) { return FirstVisibleWhite(p.W, p.keys, p.hSliderValue); });
-    t.Get("bankSounding", [](const PianoTouchScript& p) { return p.bank() ? p.bank()->soundingVoices() : 0; });
-    t.Get("lastStartDelayMs",
-          [](const PianoTouchScript& p) { return p.bank() ? float(p.bank()->lastStartDelay() * 1000.0) : 0.0f; });
-    t.Get("maxStartDelayMs",
-          [](const PianoTouchScript& p) { return p.bank() ? float(p.bank()->maxStartDelay() * 1000.0) : 0.0f; });
+    t.Get("bankSounding",
+          [](const PianoTouchScript& p) { return p.bank() ? p.bank()->soundingVoices() : 0; });
+    t.Get("lastStartDelayMs", [](const PianoTouchScript& p) {
+        return p.bank() ? float(p.bank()->lastStartDelay() * 1000.0) : 0.0f;
+    });
+    t.Get("maxStartDelayMs", [](const PianoTouchScript& p) {
+        return p.bank() ? float(p.bank()->maxStartDelay() * 1000.0) : 0.0f;
+    });
 }
 
 }  // namespace piano

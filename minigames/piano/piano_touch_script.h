@@ -54,7 +54,7 @@ class PianoTouchScript : public engine::Component {
 public:
     static constexpr int kFingers = 10;
     static constexpr float kCoinSeconds = 20.0f;
-    static constexpr float kDamperSeconds = 0.06f;  // a released note's fade to NoteOffVol
+    static constexpr float kDamperSeconds = 0.06f;    // a released note's fade to NoteOffVol
     static constexpr float kHandOverSeconds = 0.03f;  // the other player's fade when a key is struck
 
     PianoTouchScript();
@@ -86,7 +86,7 @@ public:
     std::array<glm::vec2, kFingers> fingerPos{};
     float time_add = 0.0f;
     int coin_num = 0;
-    int strikes = 0;  // keys struck since the scene began, for inspection
+    int strikes = 0;    // keys struck since the scene began, for inspection
     bool left = false;  // EndLittleGame has run
 
     // ---- operations ----------------------------------------------------------------------------

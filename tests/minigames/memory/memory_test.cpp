@@ -52,7 +52,8 @@ TEST(MemoryRules, TheGridFillsColumnByColumnFromTheBottom) {
     struct Case {
         int pairs, rows, columns;
     };
-    for (Case c : {Case{2, 2, 2}, Case{3, 2, 3}, Case{4, 2, 4}, Case{5, 3, 4}, Case{6, 3, 4}, Case{7, 3, 5}}) {
+    for (Case c :
+         {Case{2, 2, 2}, Case{3, 2, 3}, Case{4, 2, 4}, Case{5, 3, 4}, Case{6, 3, 4}, Case{7, 3, 5}}) {
         const memory::GridSize g = memory::GridFor(2 * c.pairs);
         EXPECT_EQ(g.rows, c.rows) << c.pairs;
         EXPECT_EQ(g.columns, c.columns) << c.pairs;
@@ -144,7 +145,9 @@ protected:
         WaitDealt();
     }
 
-    void WaitDealt() { ASSERT_TRUE(world.StepUntil([&] { return !ctl->isDealing; }, 2000)); }
+    void WaitDealt() {
+        ASSERT_TRUE(world.StepUntil([&] { return !ctl->isDealing; }, 2000));
+    }
     // Until nothing turns and nothing is dealt.
     void Settle() {
         world.StepSeconds(0.2f);
@@ -209,7 +212,8 @@ TEST_F(MemoryTest, DecksComeInTheirSizesAndARestartKeepsTheProgression) {
     // Cards beyond the deck are put away; the deck's faces are distinct sprites, two of each.
     std::map<std::string, int> faces;
     for (int k = 0; k < 14; ++k) {
-        const bool shown = engine::GameObject::FindIncludingInactive("Card" + std::to_string(k))->activeSelf();
+        const bool shown =
+            engine::GameObject::FindIncludingInactive("Card" + std::to_string(k))->activeSelf();
         EXPECT_EQ(shown, k < ctl->deckCards) << k;
         if (shown) ++faces[ctl->Card(k)->face];
     }
@@ -274,7 +278,11 @@ TEST_F(MemoryTest, AMissTurnsBackAndAMatchStaysUp) {
     EXPECT_TRUE(ctl->Card(a)->faceUp);
     EXPECT_EQ(ctl->matches, 1);
     EXPECT_EQ(ctl->step, ctl->maxstep - 2);
-    EXPECT_TRUE(engine::GameObject::Find("Card" + std::to_string(a))->transform().Find("Glow")->gameObject()->activeSelf());
+    EXPECT_TRUE(engine::GameObject::Find("Card" + std::to_string(a))
+                    ->transform()
+                    .Find("Glow")
+                    ->gameObject()
+                    ->activeSelf());
     // A solved card takes no tap.
     Tap(a);
     world.Step(2);
@@ -364,8 +372,8 @@ TEST_F(MemoryTest, ARewardedContinueRefillsTheTurnsOfTheSameDeck) {
     ASSERT_TRUE(Obj("ButtonWatch")->GetComponent<engine::Button>()->Click());
     EXPECT_TRUE(ctl->VideoAdShow);
     // The video plays to its end and the network reports it finished.
-    ASSERT_TRUE(world.StepUntil([&] { return !engine::AdNetworks::fullScreenShowing() && ctl->continues == 1; },
-                                60 * 120));
+    ASSERT_TRUE(world.StepUntil(
+        [&] { return !engine::AdNetworks::fullScreenShowing() && ctl->continues == 1; }, 60 * 120));
     EXPECT_FALSE(ctl->VideoAdShow);
     EXPECT_FALSE(ctl->is_gameover);
     EXPECT_EQ(ctl->step, 2 * ctl->pairCount);

@@ -39,7 +39,8 @@ TEST(PianoAllocation, SteadyPlayAllocatesNothing) {
             // Each finger sweeps back and forth over two keys of its own.
             const float x = 190.0f * float(f) + 30.0f + float((i + 7 * f) % 40) * 3.0f;
             const float y = f % 2 == 0 ? 300.0f : 700.0f;  // white lower halves, the upper row
-            engine::Input::InjectTouch(f + 1, i == 0 ? engine::TouchPhase::Began : engine::TouchPhase::Moved, x, y);
+            engine::Input::InjectTouch(f + 1, i == 0 ? engine::TouchPhase::Began : engine::TouchPhase::Moved,
+                                       x, y);
         }
         world.Step(1);
     };

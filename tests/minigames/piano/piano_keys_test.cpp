@@ -36,10 +36,14 @@ std::vector<Expected> ExpectedKeyboard() {
         const int m = white[std::size_t(i)];
         const std::string letter = kNames[m % 12];
         float strip = -10.0f;
-        if (i == 0) strip = 0.0f;
-        else if (i == 51) strip = 51.0f;
-        else if (letter == "C" || letter == "F") strip = float(i);
-        else if (letter == "E" || letter == "B") strip = float(i) + 0.5f;
+        if (i == 0)
+            strip = 0.0f;
+        else if (i == 51)
+            strip = 51.0f;
+        else if (letter == "C" || letter == "F")
+            strip = float(i);
+        else if (letter == "E" || letter == "B")
+            strip = float(i) + 0.5f;
         out.push_back({letter + std::to_string(m / 12 - 1), m - 45, -1, strip});
     }
     for (int m : black) {
@@ -78,8 +82,8 @@ TEST(PianoKeys, EveryKeySoundsItsOwnPitchInEveryInstrument) {
         for (int j = 0; j < kKeys; ++j) rates.insert(std::lround(PitchFactor(offset, j) * 1e6));
         EXPECT_EQ(int(rates.size()), kKeys) << offset;
     }
-    EXPECT_NEAR(PitchFactor(-22, 51), 10.68, 0.01);  // C8 on the first instrument
-    EXPECT_NEAR(PitchFactor(-12, 51), 19.03, 0.01);  // and on the second
+    EXPECT_NEAR(PitchFactor(-22, 51), 10.68, 0.01);                        // C8 on the first instrument
+    EXPECT_NEAR(PitchFactor(-12, 51), 19.03, 0.01);                        // and on the second
     EXPECT_NEAR(PitchFactor(-22, 14), std::pow(2.0, -22.0 / 12.0), 1e-9);  // A2 is the table's zero
 }
 
@@ -114,14 +118,14 @@ TEST(PianoKeys, APointPlaysTheKeyUnderIt) {
         const char* key;  // "" for none
     };
     const Case cases[] = {
-        {10, 1000, "A0"},     {130, 1000, "B0"},   {250, 1000, "C1"},  {370, 1000, "D1"},  // lower halves
-        {10, 400, "A0"},      {50, 719, "A0"},     {70, 400, "A#0"},                         // A0's strip, A#0
-        {130, 400, "A#0"},    {190, 400, "B0"},                                              // B0's right half
-        {250, 400, "C1"},     {310, 400, "C#1"},                                             // C1's strip
-        {370, 400, "C#1"},    {430, 400, "D#1"},                                             // D1's top: black
-        {490, 400, "D#1"},    {550, 400, "E1"},    {610, 400, "F1"},   {670, 400, "F#1"},
-        {359.9f, 1000, "C1"}, {360, 1000, "D1"},                                             // half-open
-        {10, 359, ""},        {10, 300, ""},                                                 // the top bar
+        {10, 1000, "A0"},     {130, 1000, "B0"}, {250, 1000, "C1"}, {370, 1000, "D1"},  // lower halves
+        {10, 400, "A0"},      {50, 719, "A0"},   {70, 400, "A#0"},                      // A0's strip, A#0
+        {130, 400, "A#0"},    {190, 400, "B0"},                                         // B0's right half
+        {250, 400, "C1"},     {310, 400, "C#1"},                                        // C1's strip
+        {370, 400, "C#1"},    {430, 400, "D#1"},                                        // D1's top: black
+        {490, 400, "D#1"},    {550, 400, "E1"},  {610, 400, "F1"},  {670, 400, "F#1"},
+        {359.9f, 1000, "C1"}, {360, 1000, "D1"},  // half-open
+        {10, 359, ""},        {10, 300, ""},      // the top bar
     };
     for (const Case& c : cases) {
         std::array<int, 4> hit{};

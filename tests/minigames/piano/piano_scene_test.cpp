@@ -58,7 +58,9 @@ protected:
     static float Y(float guiY) { return 1080.0f - guiY; }
     // The centre of white key i's lower half, and a point on black key k's body.
     static glm::vec2 White(int i) { return {120.0f * float(i) + 60.0f, Y(900)}; }
-    static glm::vec2 Black(int k) { return {120.0f * float(piano::kBlackPos[std::size_t(k)]) + 120.0f, Y(500)}; }
+    static glm::vec2 Black(int k) {
+        return {120.0f * float(piano::kBlackPos[std::size_t(k)]) + 120.0f, Y(500)};
+    }
 
     void Down(int finger, glm::vec2 at) { Input::InjectTouch(finger, TouchPhase::Began, at.x, at.y); }
     void Move(int finger, glm::vec2 at) { Input::InjectTouch(finger, TouchPhase::Moved, at.x, at.y); }

@@ -34,7 +34,8 @@ double Level(const std::vector<float>& buf, double hz) {
 
 std::vector<float> Render(engine::VoiceBank& bank, std::size_t frames, std::size_t block = 256) {
     std::vector<float> out(frames, 0.0f);
-    for (std::size_t at = 0; at < frames; at += block) bank.MixDirect(out.data() + at, std::min(block, frames - at));
+    for (std::size_t at = 0; at < frames; at += block)
+        bank.MixDirect(out.data() + at, std::min(block, frames - at));
     return out;
 }
 
@@ -83,7 +84,8 @@ TEST_F(VoiceBankTest, HighRatesKeepTheirPitchAndFoldNothingBack) {
 TEST_F(VoiceBankTest, TenthsOfASemitoneApartStayApart) {
     // Neighbouring keys near the top (x10.07 and x10.68) sound a semitone apart.
     std::vector<float> tone(std::size_t(kRate * 2));
-    for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = float(0.8 * std::sin(2 * kPi * 392.0 * double(i) / kRate));
+    for (std::size_t i = 0; i < tone.size(); ++i)
+        tone[i] = float(0.8 * std::sin(2 * kPi * 392.0 * double(i) / kRate));
     engine::VoiceBank bank(2);
     const int s = bank.AddSample(engine::AudioClip::Create("g4", tone));
     const double r1 = std::pow(2.0, 40.0 / 12.0), r2 = std::pow(2.0, 41.0 / 12.0);
@@ -106,7 +108,8 @@ TEST_F(VoiceBankTest, NotesStartStopAndRestartWithoutAJump) {
         tone[i] = float(0.9 * std::sin(2 * kPi * 110.0 * double(i) / kRate + 1.3));  // starts mid-wave
     engine::VoiceBank bank(2);
     const int s = bank.AddSample(engine::AudioClip::Create("a2", tone));
-    const float smooth = float(0.9 * 2 * kPi * 110.0 / kRate) * 1.5f;  // the wave's own steepest step, and some
+    const float smooth =
+        float(0.9 * 2 * kPi * 110.0 / kRate) * 1.5f;  // the wave's own steepest step, and some
     std::vector<float> out;
     auto run = [&](std::size_t frames) {
         std::vector<float> part = Render(bank, frames, 64);

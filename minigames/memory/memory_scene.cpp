@@ -237,6 +237,7 @@ void BuildScene() {
     ctl->spriteCardsBack = {"CardBack"};
     for (int i = 0; i < 16; ++i) ctl->spriteCardsFront.push_back("CardFace" + std::to_string(i));
     ctl->cardsPadding = 28;
+    ctl->maxCardScale = 0.95f;  // small decks get big cards
     ctl->shadowOffsetX = 8.0f;
     ctl->shadowOffsetY = -10.0f;
     ctl->soundDealCard = MemorySounds::Deal();

@@ -151,7 +151,7 @@ void PianoTouchScript::Update() {
     time_add += engine::Time::deltaTime;
     if (time_add >= kCoinSeconds) {
         coin_num += 1;
-        time_add = 0.0f;
+        time_add -= kCoinSeconds;  // the part of the frame past the 20 s counts towards the next
     }
 
     const bool blocked = engine::UI::inputBlocked;  // a full-screen ad holds the screen

@@ -28,6 +28,7 @@
 #include "engine/ui/ui.h"
 #include "minigames/memory/card_properties.h"
 #include "minigames/memory/game_memeoy_controller.h"
+#include "minigames/memory/memory_autopilot.h"
 #include "minigames/memory/memory_rules.h"
 #include "minigames/memory/memory_scene.h"
 
@@ -99,6 +100,29 @@ TEST(MemoryRules, DealsEveryPairTwiceAndDistinctFaces) {
     std::vector<int> firstSeen(7, 0);
     for (int n = 0; n < 700; ++n) ++firstSeen[std::size_t(memory::DealPairs(7, Lcg, &seed)[0])];
     for (int id = 0; id < 7; ++id) EXPECT_GT(firstSeen[std::size_t(id)], 50) << id;
+}
+
+TEST(MemoryRules, TheAutopilotTurnsWhatItRemembers) {
+    // Cards 0..3 hold pairs 1, 0, 0, 1.
+    const std::vector<int> pairs = {1, 0, 0, 1};
+    memory::MemoryAutopilot pilot(1.0f, 3);
+    pilot.NewDeck(4);
+    std::vector<bool> solved(4, false);
+    // Nothing known: an unseen card.
+    const int first = pilot.Choose(solved, -1);
+    ASSERT_GE(first, 0);
+    pilot.Saw(first, pairs[std::size_t(first)]);
+    const int second = pilot.Choose(solved, first);
+    EXPECT_NE(second, first);
+    for (int k = 0; k < 4; ++k) pilot.Saw(k, pairs[std::size_t(k)]);
+    // Everything seen: the mate of an up card, and a known pair to start a turn.
+    EXPECT_EQ(pilot.Choose(solved, 0), 3);
+    EXPECT_EQ(pilot.Choose(solved, 2), 1);
+    solved[0] = solved[3] = true;
+    const int next = pilot.Choose(solved, -1);
+    EXPECT_TRUE(next == 1 || next == 2);
+    solved.assign(4, true);
+    EXPECT_EQ(pilot.Choose(solved, -1), -1);
 }
 
 // ---- the scene ----------------------------------------------------------------------------------

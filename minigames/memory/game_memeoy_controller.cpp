@@ -248,6 +248,9 @@ void GameMemeoyController::CreateDeck() {
 void GameMemeoyController::GameOver() {
     is_gameover = true;
     ++gameOvers;
+    // A last turn that resolves while the exit question is open ends the game under it: the
+    // question goes (its "no" would otherwise resume a game with no turns left).
+    Hide(gameisexit);
     Hide(gamemain);
     ads::MobileAdsManager* ads = ads::MobileAdsManager::Instance.get();
     if (ads && ads->IsRewardedVideoReady()) {

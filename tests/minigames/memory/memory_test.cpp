@@ -445,6 +445,26 @@ TEST_F(MemoryTest, TheBackKeyAsksThenEndsAndLeaves) {
     EXPECT_EQ(Wallet(), before + 2);  // leaving pays nothing more
 }
 
+TEST_F(MemoryTest, ALastTurnLostUnderTheExitQuestionEndsTheGame) {
+    Enter();
+    for (int n = 0; n < 3; ++n) {
+        auto [c, d] = FindCards(false);
+        Turn(c, d);
+    }
+    auto [c, d] = FindCards(false);
+    Tap(c);
+    ASSERT_TRUE(world.StepUntil([&] { return !ctl->isUncovering; }, 600));
+    Tap(d);
+    world.Step(2);
+    ctl->ButtonIsExitGame();  // while the last pair is still shown
+    ASSERT_TRUE(Obj("gameisexit")->activeSelf());
+    Settle();
+    EXPECT_EQ(ctl->gameOvers, 1);
+    EXPECT_FALSE(Obj("gameisexit")->activeSelf());
+    EXPECT_TRUE(Obj("gameover")->activeSelf());
+    EXPECT_TRUE(ctl->is_gameover);
+}
+
 TEST_F(MemoryTest, TheBackKeyAloneGetsThePlayerOut) {
     Enter();
     auto escape = [&] {

@@ -254,6 +254,19 @@ TEST_F(PianoTest, TheComputerKeysPlayTheKeysOnScreen) {
     EXPECT_EQ(Held(), std::vector<std::string>{"C4"});
 }
 
+TEST_F(PianoTest, LosingTheWindowLetsGoOfEverything) {
+    p->ToggleSustain();
+    Down(1, White(2));
+    Down(2, Black(1));
+    Input::InjectKey("s", true);
+    world.Step(1);
+    EXPECT_EQ(int(p->heldKeys().size()), 3);
+    Input::ReleaseAll();  // what the window losing the focus does
+    world.Step(2);
+    EXPECT_TRUE(p->heldKeys().empty());
+    EXPECT_EQ(p->soundingCount(), 0);
+}
+
 TEST_F(PianoTest, TheMousePlaysLikeAFinger) {
     p->ToggleSustain();
     Input::InjectMousePosition(White(3).x, White(3).y);

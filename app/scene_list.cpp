@@ -12,6 +12,8 @@
 #include "core/state/state_automation.h"
 #include "engine/net/ad_automation.h"
 #include "minigames/mathquiz/mathquiz_scene.h"
+#include "minigames/memory/memory_scene.h"
+#include "minigames/piano/piano_scene.h"
 #include "minigames/selector/selector_scene.h"
 #include "minigames/tiles2048/scene.h"
 #include "engine/object/game_object.h"
@@ -40,6 +42,8 @@ void RegisterScenes() {
     minigames::RegisterSelectorScene();
     tiles2048::RegisterScene();
     mathquiz::RegisterScene();
+    memory::RegisterScene();
+    piano::RegisterScene();
     core::RegisterArtTemplates();
     core::RegisterGalleryScene();  // review only: --scene Gallery
     engine::SceneManager::Register(core::kTitleScene, BuildTitleScene);

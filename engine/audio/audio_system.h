@@ -6,6 +6,11 @@
 // about kTargetQueueSeconds of sound queued in that ring. With no device (headless runs,
 // tests, a machine without sound) nothing drains the ring and all of it keeps working:
 // sources still play out their clips' lengths.
+//
+// Direct mixers (VoiceBank: instruments that must answer a key at once) skip the queue: the
+// device callback mixes them into each buffer it hands out, so their delay is one device buffer
+// (kDeviceBufferFrames) instead of the queue's kTargetQueueSeconds. Without a device Update mixes
+// them with the sources.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +19,7 @@
 namespace engine {
 
 class SoundSource;
+class DirectMixer;
 
 // The listener's global settings.
 struct AudioListener {
@@ -31,6 +37,11 @@ public:
     static constexpr double kTargetQueueSeconds = 0.064;
     static constexpr std::size_t kRingFrames = 16384;   // ~370 ms, far more than ever queued
     static constexpr std::size_t kMaxMixFrames = 4096;  // per Update, after a long hitch
+    // The device buffer asked for: 128 frames, 2.9 ms, the most a direct mixer's note waits for
+    // the mix. A key pressed just after the frame read its input waits up to a frame (16.7 ms at
+    // 60 Hz) before the game sees it; with this buffer it still leaves the mixer within 20 ms.
+    static constexpr int kDeviceBufferFrames = 128;
+    static constexpr int kMaxDirectMixers = 8;
 
     // Opens the default output device (float32 stereo at kAudioSampleRate). When none opens,
     // or when headless, logs one line and runs silent. True when a device is open.
@@ -51,6 +62,13 @@ public:
     static uint64_t underruns();
 
     static std::size_t sourceCount();
+    // The frames per device callback the device gave (0 without a device).
+    static int deviceBufferFrames();
+
+    // Main thread. A mixer is called until it is removed; removing waits for a running callback.
+    static void AddDirectMixer(DirectMixer* mixer);
+    static void RemoveDirectMixer(DirectMixer* mixer);
+    static int directMixerCount();
 
 private:
     friend class SoundSource;

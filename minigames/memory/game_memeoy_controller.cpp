@@ -6,6 +6,7 @@
 #include "ads/mobile_ads_manager.h"
 #include "core/state/game_prefs_key.h"
 #include "engine/audio/audio_source.h"
+#include "engine/flow/coroutine.h"
 #include "engine/input/input.h"
 #include "engine/log/log.h"
 #include "engine/store/prefs.h"

@@ -13,7 +13,9 @@
 #include "engine/audio/sound_source.h"
 #include "engine/audio/spsc_ring.h"
 #include "engine/audio/voice_bank.h"
+#include "engine/audio/volume.h"
 #include "engine/log/log.h"
+#include "engine/object/static_reset.h"
 
 namespace engine {
 namespace {
@@ -132,7 +134,7 @@ void AudioSystem::Update(float unscaledDeltaTime) {
     State& s = S();
     const bool paused = AudioListener::pause;
     for (SoundSource* src : s.sources) src->PullSettings();
-    s.directGain.store(paused ? 0.0f : std::clamp(AudioListener::volume, 0.0f, 1.0f),
+    s.directGain.store(paused ? 0.0f : SanitizeVolume(AudioListener::volume, 0.0f),
                        std::memory_order_relaxed);
 
     // Top the queue up. While paused the queue fills with silence and nothing moves on.
@@ -142,7 +144,7 @@ void AudioSystem::Update(float unscaledDeltaTime) {
     if (frames > 0) {
         std::fill_n(s.mono.begin(), frames, 0.0f);
         if (!paused) {
-            const float master = std::clamp(AudioListener::volume, 0.0f, 1.0f);
+            const float master = SanitizeVolume(AudioListener::volume, 0.0f);
             for (SoundSource* src : s.sources) src->Render(s.mono.data(), frames, master);
             if (s.device == 0 && s.mixerCount > 0) {
                 MixDirect(s, s.idle.data(), frames);
@@ -232,4 +234,15 @@ void AudioSystem::Unregister(SoundSource* source) {
     source->registryIndex_ = -1;
 }
 
+}  // namespace engine
+
+namespace engine {
+namespace {
+void ResetAudio() {
+    AudioListener::volume = 1;
+    AudioListener::pause = false;
+    AudioSystem::ClearOutput();
+}
+}  // namespace
+WT_STATIC_RESET(ResetAudio)
 }  // namespace engine

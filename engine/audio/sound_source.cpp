@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/audio_system.h"
+#include "engine/audio/volume.h"
 
 namespace engine {
 namespace {
@@ -178,7 +179,7 @@ void SoundSource::Render(float* mix, std::size_t frames, float master) {
         stoppedAt_ = 0.0;
     }
     const double step = EffectivePitch(pitch);
-    const float gain = mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f) * (ignoreListenerVolume ? 1.0f : master);
+    const float gain = mute ? 0.0f : SanitizeVolume(volume, 0.0f) * (ignoreListenerVolume ? 1.0f : master);
     if (main_.rendering) RenderVoice(main_, mix, frames, step, gain * main_.gain, loop && main_.playing);
     for (Voice& v : shots_)
         if (v.rendering) RenderVoice(v, mix, frames, step, gain * v.gain, false);

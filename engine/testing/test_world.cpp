@@ -12,10 +12,6 @@ namespace engine::testing {
 namespace {
 void ResetAll() {
     ResetStatics();  // every facility's and module's registered reset, objects first, log last
-    AudioListener::volume = 1;
-    AudioListener::pause = false;
-    AudioSystem::ClearOutput();
-    Log::Clear();
 }
 }  // namespace
 

@@ -160,7 +160,7 @@ void BuildHud(GameObject* canvas, GameManager& gm, GameObject* eventsObj, GameOb
 GameObject* ResultBox(GameObject* dialogs, const char* name, const char* titleKey, engine::Label*& cups,
                       engine::Label*& coins, engine::Label*& best) {
     GameObject* window = Stretched(name, dialogs);
-    GameObject* box = ModalBox(window, {600, 520});
+    GameObject* box = ModalBox(window, {600, 460});
     engine::Label* title =
         kit::AddTextLabel(box, "Title", {0.5f, 1.0f}, {0, -62}, {540, 72}, titleKey, 54, kit::Text());
     kit::Embolden(title, 1.5f);
@@ -303,7 +303,8 @@ void BuildScene() {
 
     // The solved-level dialog over the board.
     GameObject* awesomeCanvas = kit::AddCanvas("AwesomeCanvas", 40);
-    engine::Panel* dlg = kit::AddPanel(awesomeCanvas, "AwesomeDialog", {0.5f, 0.5f}, kBoardPos, {420, 190});
+    // Over the upper HUD, so that the finished board stays in view.
+    engine::Panel* dlg = kit::AddPanel(awesomeCanvas, "AwesomeDialog", {0.5f, 0.5f}, {kHudX, 198}, {340, 168});
     dlg->color.a = 1.0f;
     auto* pop = dlg->gameObject()->AddComponent<engine::TweenScale>();
     pop->from = glm::vec3(0.1f);
@@ -311,10 +312,10 @@ void BuildScene() {
     pop->duration = 0.3f;
     pop->ease = engine::Ease::OutBack;
     engine::Label* great =
-        kit::AddTextLabel(dlg->gameObject(), "Title", {0.5f, 1.0f}, {0, -50}, {380, 60}, "DrawLinesAwesome", 46, kit::Text());
+        kit::AddTextLabel(dlg->gameObject(), "Title", {0.5f, 1.0f}, {0, -48}, {310, 56}, "DrawLinesAwesome", 44, kit::Text());
     kit::Embolden(great, 1.4f);
     auto* awesome = dlg->gameObject()->AddComponent<AwesomeDialog>();
-    awesome->stars = look::AddStars(dlg->gameObject(), "Stars", {0.5f, 0.0f}, {0, 56}, 56);
+    awesome->stars = look::AddStars(dlg->gameObject(), "Stars", {0.5f, 0.0f}, {0, 48}, 52);
     dlg->gameObject()->SetActive(false);
     gm->awesome = dlg->gameObject();
 

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "core/state/game_data.h"
+#include "core/text/text_lookup.h"
 #include "engine/audio/audio_source.h"
 #include "engine/input/input.h"
 #include "engine/log/log.h"
@@ -132,7 +133,7 @@ void Timer2::Stop() {
 engine::Coroutine Timer2::Count() {
     while (isRunning) {
         timeInSeconds += 1;
-        if (engine::Label* l = uiText.get()) l->SetText("Time : " + std::to_string(timeInSeconds));
+        if (engine::Label* l = uiText.get()) l->SetText(core::TextLookup::Get("Time") + " : " + std::to_string(timeInSeconds));
         co_await engine::Wait(1.0f);
     }
 }
@@ -187,7 +188,8 @@ void GameManager::ShowLabels() {
     SetLabel(cup2_over, std::to_string(best));
     SetLabel(coin, std::to_string(GameDrawLineData::Current_Coin));
     SetLabel(coin_over, std::to_string(GameDrawLineData::Current_Coin));
-    SetLabel(currentlevel, "Level " + std::to_string(GameDrawLineData::Wantlevel_id));
+    // "Level N" in the player's language.
+    SetLabel(currentlevel, core::TextLookup::Get("DrawLinesLevel") + " " + std::to_string(GameDrawLineData::Wantlevel_id));
 }
 
 bool GameManager::NewLevel() {
@@ -522,7 +524,7 @@ void GameManager::Reflect(engine::TypeBuilder<GameManager>& t) {
     t.Get("clickMoving", [](const GameManager& g) { return g.board.clickMoving(); });
     t.Get("cellsFilled", [](const GameManager& g) { return g.board.CellsFilled(); });
     t.Get("timeOutShowing", [](const GameManager& g) { return g.ShowingTimeOut(); });
-    t.Get("dots", [](const GameManager& g) {
+    t.Get("dots", [](const GameManager&) {
         std::vector<int> out;
         if (!GameManager::currentLevel) return out;
         for (const auto& p : GameManager::currentLevel->dotsPairs) {

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "core/look/palette.h"
 #include "engine/log/log.h"
 #include "engine/object/static_reset.h"
 #include "engine/store/content.h"
@@ -96,6 +97,9 @@ void Mission::SetLocked(bool locked) {
     isLocked = locked;
     if (engine::Button* b = button.get()) {
         b->interactable = !locked;
+        b->disabledTint = glm::vec4(1.0f);  // a locked tab is solid grey, not see-through
+        if (auto* image = b->gameObject()->GetComponent<engine::Image>())
+            image->color = locked ? core::look::Disabled() : missionColor;
         if (engine::GameObject* lock = b->gameObject()->FindChild("Lock")) lock->SetActive(locked);
     }
 }

@@ -248,6 +248,7 @@ GameObject* MakeEntry(GameObject* parent, int id) {
     face->cornerRadius = 18;
     auto* button = entry->AddComponent<engine::Button>();
     button->interactable = false;
+    button->disabledTint = glm::vec4(1.0f);  // the locked look is the template's solid grey
     button->AddCall(entry, "ButtonPlay");
     engine::Label* title = core::look::AddLabel(entry, "LevelTitle", {0.5f, 0.5f}, {0, 12}, {100, 56},
                                                 std::to_string(id), 44, core::look::White());

@@ -45,6 +45,7 @@ struct Outcome {
     bool connected = false;     // the line reached its target dot
     bool levelComplete = false;  // every line is connected
     std::vector<int> erased;     // lines erased by this input
+    bool changed() const { return started || stepped || cutBack || connected || !erased.empty(); }
 };
 
 // ---- drawing ---------------------------------------------------------------------------------

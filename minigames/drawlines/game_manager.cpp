@@ -396,7 +396,7 @@ void GameManager::Apply(const Outcome& out) {
         PlaySound(connectedSFX);
         drawDraggingElement = false;
     }
-    RedrawCells();
+    if (out.changed()) RedrawCells();  // a finger resting on a cell changes nothing
     if (out.levelComplete) LevelComplete();
 }
 

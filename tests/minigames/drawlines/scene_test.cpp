@@ -33,6 +33,23 @@ TEST_F(DrawLinesTest, BuildsWithoutWarningsAndShowsTheRunsFirstLevel) {
     EXPECT_FLOAT_EQ(gm->countdown.current_time, 20.0f);
 }
 
+TEST_F(DrawLinesTest, EveryButtonCallsAnOperationItsTargetHas) {
+    Enter();
+    ev->ButtonLevels();  // the level entries exist while the table is open
+    world.Step(1);
+    int checked = 0;
+    for (engine::Button* b : engine::FindObjectsOfType<engine::Button>(true)) {
+        for (const engine::BoundCall& call : b->onClick) {
+            ASSERT_TRUE(call.target) << b->gameObject()->name;
+            bool found = false;
+            for (const auto& comp : call.target->components()) found = found || comp->Type().FindOp(call.operation);
+            EXPECT_TRUE(found) << b->gameObject()->name << " -> " << call.operation;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 30);
+}
+
 TEST_F(DrawLinesTest, TheMouseDrawsThroughTheCellsUnderIt) {
     Enter();
     const std::vector<int> path = SolveFilling(PuzzleOf(*GameManager::currentLevel, 5, 5)).path[0];

@@ -77,13 +77,14 @@ void UIEvents::Open(GameObject* panel) {
 }
 
 void UIEvents::ButtonIsExitGame() {
+    // The level table closes first (back to whatever it was opened from).
+    if (Showing(levelsPanel)) {
+        ButtonCloseLevels();
+        return;
+    }
     // The result panel and the time-out panel both leave at once.
     if (Showing(_obj_result) || (_manager && _manager->ShowingTimeOut())) {
         ExitLittleGame();
-        return;
-    }
-    if (Showing(levelsPanel)) {
-        ButtonCloseLevels();
         return;
     }
     if (_manager) _manager->is_rune = false;
@@ -114,6 +115,7 @@ void UIEvents::ExitLittleGame() {
 }
 
 void UIEvents::ButtonLevels() {
+    if (_manager && _manager->solved) return;  // the next level is on its way
     if (_manager) {
         _manager->is_rune = false;
         _manager->ReleaseDrag();

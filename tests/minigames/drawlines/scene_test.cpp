@@ -220,3 +220,24 @@ TEST_F(DrawLinesTest, RepeatedVisitsKeepTheObjectCountFlat) {
 
 }  // namespace
 }  // namespace drawlines_test
+
+namespace drawlines_test {
+namespace {
+
+TEST_F(DrawLinesTest, TheBackKeyClosesTheLevelTableBeforeAnythingElse) {
+    Enter();
+    ev->ButtonIsExitGame();
+    ev->ButtonYes();
+    ev->ButtonLevels();  // from the result panel
+    EXPECT_TRUE(ev->Showing(ev->levelsPanel));
+    ev->ButtonIsExitGame();
+    EXPECT_FALSE(ev->Showing(ev->levelsPanel));
+    EXPECT_TRUE(ev->Showing(ev->_obj_result));
+    EXPECT_FALSE(gm->is_rune);  // the result panel still holds the countdown
+    EXPECT_FALSE(ev->left);
+    ev->ButtonIsExitGame();
+    EXPECT_TRUE(ev->left);
+}
+
+}  // namespace
+}  // namespace drawlines_test

@@ -2,13 +2,17 @@
 // components (see drawlines_scene.h for the names).
 #include "minigames/drawlines/drawlines_scene.h"
 
+#include <cstdio>
+#include <functional>
 #include <string>
 
 #include "core/audio/audio_manager.h"
 #include "core/audio/game_sounds.h"
 #include "core/look/look.h"
 #include "core/text/text_lookup.h"
+#include "core/state/game_data.h"
 #include "engine/audio/audio_source.h"
+#include "engine/flow/static_ops.h"
 #include "engine/object/game_object.h"
 #include "engine/object/scene.h"
 #include "engine/render/color.h"
@@ -332,6 +336,27 @@ void BuildScene() {
     fade->AddComponent<BlackArea>();
 }
 
-void RegisterScene() { engine::SceneManager::Register(kSceneName, BuildScene); }
+void RegisterScene() {
+    engine::SceneManager::Register(kSceneName, BuildScene);
+    // For scripted checks: the run counters, and a board of any mission and level.
+    engine::StaticOps::Register("DrawLines.Run", std::function<engine::Value()>([] {
+        using core::GameDrawLineData;
+        return engine::Value(std::vector<int>{GameDrawLineData::Current_Big_Level, GameDrawLineData::Current_Big_Level_Count,
+                                              GameDrawLineData::Wantlevel_id, GameDrawLineData::Current_Cup,
+                                              GameDrawLineData::Current_Coin});
+    }));
+    engine::StaticOps::Register("DrawLines.Play", [](const std::vector<std::string>& args, std::string& error) {
+        int mission = 0, level = 0;
+        if (args.size() != 2 || std::sscanf(args[0].c_str(), "%d", &mission) != 1 ||
+            std::sscanf(args[1].c_str(), "%d", &level) != 1 || mission < 1 || level < 1) {
+            error = "usage: DrawLines.Play MISSION LEVEL (both from 1)";
+            return engine::Value();
+        }
+        core::GameDrawLineData::Current_Big_Level = mission - 1;
+        core::GameDrawLineData::Wantlevel_id = level;
+        engine::SceneManager::LoadScene(kSceneName);
+        return engine::Value(true);
+    });
+}
 
 }  // namespace drawlines

@@ -319,7 +319,10 @@ void GameManager::Update() {
     if (engine::Input::GetMouseButtonDown(0)) {
         if (onBoard()) {
             const int cell = CellAtScreen(pointer);
-            if (cell >= 0) PressCell(cell);
+            if (cell >= 0) {
+                drawDraggingElement = true;  // the marker follows the finger
+                PressCell(cell);
+            }
         }
     } else if (engine::Input::GetMouseButtonUp(0)) {
         ReleaseDrag();
@@ -341,7 +344,6 @@ void GameManager::Update() {
 
 void GameManager::PressCell(int cell) {
     if (!isRunning) return;
-    drawDraggingElement = true;
     const Outcome out = board.Press(cell);
     if (out.started) {
         if (GameObject* marker = draggingElement.get()) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "ads/mobile_ads_manager.h"
+#include "core/art/game_sprites.h"
 #include "core/audio/audio_manager.h"
 #include "core/scene_names.h"
 #include "core/state/game_data.h"
@@ -68,9 +69,10 @@ class DrawLinesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetStatics();
-        engine::Log::SetEcho(false);
+        engine::Log::SetEcho(std::getenv("DL_ECHO") != nullptr);
         engine::DataFolder::SetPath(dir.path());
         engine::UI::Install();
+        core::RegisterGameSprites(nullptr);  // names and sizes, as a headless run has them
         engine::SceneManager::Register(core::kSelectorScene, [] {});
         drawlines::RegisterScene();
     }

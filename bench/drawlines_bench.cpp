@@ -49,7 +49,8 @@ void BM_DrawLinesSolve8x8(benchmark::State& state) {
     long nodes = 0;
     for (auto _ : state) {
         nodes = 0;
-        for (const auto& level : m.levels) nodes += drawlines::SolveFilling(drawlines::PuzzleOf(level, m.rows, m.cols)).nodes;
+        for (const auto& level : m.levels)
+            nodes += drawlines::SolveFilling(drawlines::PuzzleOf(level, m.rows, m.cols)).nodes;
     }
     state.counters["nodes_per_level"] = float(nodes) / float(m.levels.size());
 }
@@ -89,10 +90,12 @@ void BM_DrawLinesFrameWhileDragging(benchmark::State& state) {
     engine::SceneManager::LoadScene(drawlines::kSceneName);
     w.world.Step(3);
     auto* gm = engine::GameObject::Find("GameManager")->GetComponent<drawlines::GameManager>();
-    const auto path = drawlines::SolveFilling(drawlines::PuzzleOf(*drawlines::GameManager::currentLevel, 8, 8)).path[0];
+    const auto path =
+        drawlines::SolveFilling(drawlines::PuzzleOf(*drawlines::GameManager::currentLevel, 8, 8)).path[0];
     engine::UI::Layout();
     auto point = [](int cell) {
-        return engine::Widget::Of(engine::GameObject::Find("GridCell-" + std::to_string(cell + 1)))->ScreenCenter();
+        return engine::Widget::Of(engine::GameObject::Find("GridCell-" + std::to_string(cell + 1)))
+            ->ScreenCenter();
     };
     glm::vec2 p = point(path[0]);
     engine::Input::InjectMousePosition(p.x, p.y);

@@ -54,7 +54,8 @@ bool Board::AllConnected() const {
 }
 
 int Board::CellsFilled() const {
-    return int(std::count_if(cells_.begin(), cells_.end(), [](const CellState& c) { return c.currentlyUsed; }));
+    return int(
+        std::count_if(cells_.begin(), cells_.end(), [](const CellState& c) { return c.currentlyUsed; }));
 }
 
 Outcome Board::Press(int index) {
@@ -193,9 +194,12 @@ StarsNumber StarsRating::GetLevelStarsRating(int time, int movements, int gridSi
 
 AwesomeStars StarsRating::GetAwesomeDialogStarsRating(int time, int movements, int gridSize) {
     switch (GetLevelStarsRating(time, movements, gridSize)) {
-        case StarsNumber::THREE: return AwesomeStars::THREE;
-        case StarsNumber::TWO: return AwesomeStars::TWO;
-        default: return AwesomeStars::ONE;
+        case StarsNumber::THREE:
+            return AwesomeStars::THREE;
+        case StarsNumber::TWO:
+            return AwesomeStars::TWO;
+        default:
+            return AwesomeStars::ONE;
     }
 }
 

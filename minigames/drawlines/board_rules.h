@@ -17,7 +17,7 @@ namespace drawlines {
 // ---- cells and lines -------------------------------------------------------------------------
 
 struct CellState {
-    int index = 0;              // row × columns + column, row 0 at the top
+    int index = 0;               // row × columns + column, row 0 at the top
     bool currentlyUsed = false;  // the cell is part of a line
     bool isEmpty = true;         // the cell holds no dot
     int tragetIndex = -1;        // a dot: the other dot of its pair; a line cell: the line's target
@@ -39,10 +39,10 @@ struct LineState {
 
 // What one input did, for the view (sounds, redraws) and the tests.
 struct Outcome {
-    bool started = false;       // a line began at a dot
-    bool stepped = false;       // the line grew by one cell
-    bool cutBack = false;       // the line was shortened to the cell under the finger
-    bool connected = false;     // the line reached its target dot
+    bool started = false;        // a line began at a dot
+    bool stepped = false;        // the line grew by one cell
+    bool cutBack = false;        // the line was shortened to the cell under the finger
+    bool connected = false;      // the line reached its target dot
     bool levelComplete = false;  // every line is connected
     std::vector<int> erased;     // lines erased by this input
     bool changed() const { return started || stepped || cutBack || connected || !erased.empty(); }

@@ -24,7 +24,8 @@ constexpr int kLevelsPerMission = 24;
 
 glm::vec4 Hex(const char* s) {
     unsigned v = std::stoul(std::string(s + 1), nullptr, 16);
-    return {float((v >> 16) & 0xFF) / 255.0f, float((v >> 8) & 0xFF) / 255.0f, float(v & 0xFF) / 255.0f, 1.0f};
+    return {float((v >> 16) & 0xFF) / 255.0f, float((v >> 8) & 0xFF) / 255.0f, float(v & 0xFF) / 255.0f,
+            1.0f};
 }
 
 int Generate(const char* path) {
@@ -38,7 +39,8 @@ int Generate(const char* path) {
         std::uint64_t seed = std::uint64_t(plan.id) * 100000;
         while (int(m.levels.size()) < kLevelsPerMission) {
             // Easier first: the pair count climbs through the mission.
-            const int progress = int(m.levels.size()) * (plan.maxPairs - plan.minPairs + 1) / kLevelsPerMission;
+            const int progress =
+                int(m.levels.size()) * (plan.maxPairs - plan.minPairs + 1) / kLevelsPerMission;
             const int pairs = plan.minPairs + progress;
             auto level = GenerateLevel(plan.side, plan.side, pairs, pairs, ++seed);
             if (!level) continue;

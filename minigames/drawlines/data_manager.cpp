@@ -33,8 +33,10 @@ void DataManager::OnDestroy() {
 
 std::string DataManager::FileBaseName() const {
     switch (serilizationMethod) {
-        case SerilizationMethod::BINARY: return fileName + ".bin";
-        case SerilizationMethod::XML: return fileName + ".xml";
+        case SerilizationMethod::BINARY:
+            return fileName + ".bin";
+        case SerilizationMethod::XML:
+            return fileName + ".xml";
     }
     return {};
 }
@@ -167,7 +169,8 @@ void DataManager::Reflect(engine::TypeBuilder<DataManager>& t) {
         std::vector<std::string> out;
         for (const MissionData& m : d.filterdMissionsData) {
             std::string s = std::to_string(m.ID) + (m.isLocked ? ":locked:" : ":open:");
-            for (const LevelData& l : m.levelsData) s += l.isLocked ? "x" : std::to_string(int(l.starsNumber));
+            for (const LevelData& l : m.levelsData)
+                s += l.isLocked ? "x" : std::to_string(int(l.starsNumber));
             out.push_back(s);
         }
         return out;

@@ -33,7 +33,7 @@ public:
     std::string filePath;
     bool isNullOrEmpty = false;
     bool needsToSaveNewData = false;
-    int writes = 0;  // files written since this manager was created (for inspection)
+    int writes = 0;         // files written since this manager was created (for inspection)
     std::string lastAside;  // where the last unreadable file was moved
 
     static engine::Ref<DataManager> instance;

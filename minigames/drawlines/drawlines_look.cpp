@@ -19,8 +19,8 @@ std::vector<glm::vec4> PairColours() {
 }
 
 GameObject* AddBoardCell(GameObject* parent, std::string name, glm::vec2 pos, glm::vec2 size) {
-    engine::Image* cell =
-        core::look::AddRect(parent, std::move(name), {0.5f, 0.5f}, pos, size - glm::vec2(4.0f), Rgb(0xFFF1D6), 8);
+    engine::Image* cell = core::look::AddRect(parent, std::move(name), {0.5f, 0.5f}, pos,
+                                              size - glm::vec2(4.0f), Rgb(0xFFF1D6), 8);
     engine::Image* bg = core::look::AddRect(cell->gameObject(), "background", {0.5f, 0.5f}, {0, 0},
                                             size - glm::vec2(4.0f), Rgb(0xFFFFFF), 8);
     bg->raycastTarget = false;
@@ -30,8 +30,8 @@ GameObject* AddBoardCell(GameObject* parent, std::string name, glm::vec2 pos, gl
 
 GameObject* AddDot(GameObject* parent, std::string name, glm::vec2 pos, float diameter, glm::vec4 k,
                    const std::string& number, glm::vec4 numberColour) {
-    engine::Panel* dot = core::look::AddCircle(parent, std::move(name), {0.5f, 0.5f}, pos, diameter, k,
-                                               Rgb(0xFFFFFF), 0.0f);
+    engine::Panel* dot =
+        core::look::AddCircle(parent, std::move(name), {0.5f, 0.5f}, pos, diameter, k, Rgb(0xFFFFFF), 0.0f);
     dot->raycastTarget = false;
     engine::Label* label = core::look::AddLabel(dot->gameObject(), "Number", {0.5f, 0.5f}, {0, 0},
                                                 {diameter, diameter}, number, diameter * 0.5f, numberColour);
@@ -59,8 +59,9 @@ GameObject* AddStars(GameObject* parent, std::string name, glm::vec2 anchor, glm
         engine::UI::CreateWidget(std::move(name), parent, anchor, pos, {starSize * 3.3f, starSize});
     const char* names[3] = {"FirstStar", "SecondStar", "ThirdStar"};
     for (int i = 0; i < 3; ++i) {
-        engine::Widget* w = engine::UI::CreateWidget(names[i], row->gameObject(), {0.5f, 0.5f},
-                                                     {(float(i) - 1.0f) * starSize * 1.1f, 0}, {starSize, starSize});
+        engine::Widget* w =
+            engine::UI::CreateWidget(names[i], row->gameObject(), {0.5f, 0.5f},
+                                     {(float(i) - 1.0f) * starSize * 1.1f, 0}, {starSize, starSize});
         auto* image = w->gameObject()->AddComponent<engine::Image>();
         image->sprite = "IconStar";
         image->color = StarOff();
@@ -73,7 +74,8 @@ void SetStars(GameObject* stars, int filled) {
     const char* names[3] = {"FirstStar", "SecondStar", "ThirdStar"};
     for (int i = 0; i < 3; ++i)
         if (GameObject* s = stars->FindChild(names[i]))
-            if (auto* image = s->GetComponent<engine::Image>()) image->color = i < filled ? StarOn() : StarOff();
+            if (auto* image = s->GetComponent<engine::Image>())
+                image->color = i < filled ? StarOn() : StarOff();
 }
 
 glm::vec4 StarOn() { return Rgb(0xFFFFFF); }

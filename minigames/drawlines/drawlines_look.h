@@ -19,8 +19,8 @@ std::vector<glm::vec4> PairColours();
 // A light board cell centred at pos in its parent, with the hidden child "background".
 engine::GameObject* AddBoardCell(engine::GameObject* parent, std::string name, glm::vec2 pos, glm::vec2 size);
 // A dot of `diameter` in colour k with the child "Number".
-engine::GameObject* AddDot(engine::GameObject* parent, std::string name, glm::vec2 pos, float diameter, glm::vec4 k,
-                           const std::string& number, glm::vec4 numberColour);
+engine::GameObject* AddDot(engine::GameObject* parent, std::string name, glm::vec2 pos, float diameter,
+                           glm::vec4 k, const std::string& number, glm::vec4 numberColour);
 // A connected dot wears a white ring.
 void SetDotConnected(engine::GameObject* dot, bool connected);
 // The number colour when it reads on k, else white or dark text, whichever reads better.

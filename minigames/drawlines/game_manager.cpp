@@ -23,9 +23,9 @@
 
 namespace drawlines {
 
+using core::GameDrawLineData;
 using engine::GameObject;
 using engine::Ref;
-using core::GameDrawLineData;
 
 const Level* GameManager::currentLevel = nullptr;
 
@@ -57,7 +57,8 @@ void GridCell::Reflect(engine::TypeBuilder<GridCell>& t) {
     t.Get("tragetIndex", [](const GridCell& c) { return c.state() ? c.state()->tragetIndex : -1; });
     t.Get("gridLineIndex", [](const GridCell& c) { return c.state() ? c.state()->gridLineIndex : -1; });
     t.Get("elementPairIndex", [](const GridCell& c) { return c.state() ? c.state()->elementPairIndex : -1; });
-    t.Get("adjacents", [](const GridCell& c) { return c.state() ? c.state()->adjacents : std::vector<int>{}; });
+    t.Get("adjacents",
+          [](const GridCell& c) { return c.state() ? c.state()->adjacents : std::vector<int>{}; });
 }
 
 // ---- Line ------------------------------------------------------------------------------------
@@ -102,7 +103,7 @@ void Line::Reflect(engine::TypeBuilder<Line>& t) {
     t.Get("path", [](const Line& l) {
         const GameManager* b = l.board.get();
         return b && l.index < int(b->board.lines().size()) ? b->board.lines()[size_t(l.index)].path
-                                                            : std::vector<int>{};
+                                                           : std::vector<int>{};
     });
     t.Get("completedLine", [](const Line& l) {
         const GameManager* b = l.board.get();
@@ -133,7 +134,8 @@ void Timer2::Stop() {
 engine::Coroutine Timer2::Count() {
     while (isRunning) {
         timeInSeconds += 1;
-        if (engine::Label* l = uiText.get()) l->SetText(core::TextLookup::Get("Time") + " : " + std::to_string(timeInSeconds));
+        if (engine::Label* l = uiText.get())
+            l->SetText(core::TextLookup::Get("Time") + " : " + std::to_string(timeInSeconds));
         co_await engine::Wait(1.0f);
     }
 }
@@ -151,7 +153,8 @@ void GameManager::Awake() {
     // The mission the run counters name, and its level count for the run.
     GameObject* values = obj_value.get();
     GameObject* missionObj =
-        values ? values->FindChild("Mission-" + std::to_string(GameDrawLineData::Current_Big_Level + 1)) : nullptr;
+        values ? values->FindChild("Mission-" + std::to_string(GameDrawLineData::Current_Big_Level + 1))
+               : nullptr;
     if (Mission* m = missionObj ? missionObj->GetComponent<Mission>() : nullptr) {
         Mission::wantedMission = m;
         missionId = m->ID;
@@ -171,7 +174,8 @@ void GameManager::OnEnable() { ShowLabels(); }
 void GameManager::Start() {
     if (!NewLevel()) {
         engine::Log::Info(
-            "Make sure you have selected a level, and there are no empty references in GameManager component");
+            "Make sure you have selected a level, and there are no empty references in GameManager "
+            "component");
         isRunning = false;
     }
 }
@@ -189,13 +193,15 @@ void GameManager::ShowLabels() {
     SetLabel(coin, std::to_string(GameDrawLineData::Current_Coin));
     SetLabel(coin_over, std::to_string(GameDrawLineData::Current_Coin));
     // "Level N" in the player's language.
-    SetLabel(currentlevel, core::TextLookup::Get("DrawLinesLevel") + " " + std::to_string(GameDrawLineData::Wantlevel_id));
+    SetLabel(currentlevel,
+             core::TextLookup::Get("DrawLinesLevel") + " " + std::to_string(GameDrawLineData::Wantlevel_id));
 }
 
 bool GameManager::NewLevel() {
     Mission* m = Mission::wantedMission.get();
     LevelsManager* lm = m ? m->levelsManagerComponent.get() : nullptr;
-    if (!m || !lm || !grid || !gridContentsTransform || !gridLinesTransfrom || !gridDotsTransform) return false;
+    if (!m || !lm || !grid || !gridContentsTransform || !gridLinesTransfrom || !gridDotsTransform)
+        return false;
     numberOfRows = m->rowsNumber;
     numberOfColumns = m->colsNumber;
     if (numberOfRows <= 0 || numberOfColumns <= 0) return false;
@@ -215,8 +221,9 @@ bool GameManager::NewLevel() {
 
 float GameManager::CellSize() const {
     const engine::Widget* g = grid.get();
-    return g && numberOfColumns > 0 ? std::min(g->sizeDelta.x / float(numberOfColumns), g->sizeDelta.y / float(numberOfRows))
-                                    : 0.0f;
+    return g && numberOfColumns > 0
+               ? std::min(g->sizeDelta.x / float(numberOfColumns), g->sizeDelta.y / float(numberOfRows))
+               : 0.0f;
 }
 
 glm::vec2 GameManager::CellCenter(int cell) const {
@@ -255,8 +262,9 @@ void GameManager::BuildGrid() {
     for (int r = 0; r < numberOfRows; ++r)
         for (int c = 0; c < numberOfColumns; ++c) {
             const int index = r * numberOfColumns + c;
-            GameObject* cell = look::AddBoardCell(gridContentsTransform->gameObject(),
-                                                  "GridCell-" + std::to_string(index + 1), CellCenter(index), {w, h});
+            GameObject* cell =
+                look::AddBoardCell(gridContentsTransform->gameObject(),
+                                   "GridCell-" + std::to_string(index + 1), CellCenter(index), {w, h});
             cell->tag = "GridCell";
             auto* gc = cell->AddComponent<GridCell>();
             gc->index = index;
@@ -275,10 +283,10 @@ void GameManager::SetupPairs() {
         const std::string n = std::to_string(i + 1);
         for (int end = 0; end < 2; ++end) {
             const int index = end == 0 ? pair.firstDot.index : pair.secondDot.index;
-            GameObject* dot = look::AddDot(gridDotsTransform->gameObject(),
-                                           "Pair" + n + (end == 0 ? "-FirstElement" : "-SecondElement"),
-                                           CellCenter(index), s, k, currentLevel->showPairsNumber ? n : "",
-                                           look::ReadableOn(k, numberColour));
+            GameObject* dot =
+                look::AddDot(gridDotsTransform->gameObject(),
+                             "Pair" + n + (end == 0 ? "-FirstElement" : "-SecondElement"), CellCenter(index),
+                             s, k, currentLevel->showPairsNumber ? n : "", look::ReadableOn(k, numberColour));
             dot->tag = "GridCellContent";
             dots.emplace_back(dot);
             if (GridCell* gc = gridCells[size_t(index)].get()) gc->topBackgroundColor = k;
@@ -295,7 +303,8 @@ void GameManager::SetupPairs() {
         gridLines.emplace_back(line);
     }
     if (GameObject* marker = draggingElement.get()) {
-        engine::Widget::Of(marker)->SetSize({cell * draggingElementScaleFactor, cell * draggingElementScaleFactor});
+        engine::Widget::Of(marker)->SetSize(
+            {cell * draggingElementScaleFactor, cell * draggingElementScaleFactor});
         marker->SetActive(false);
     }
 }
@@ -337,7 +346,8 @@ void GameManager::Update() {
         if (show && grid) {
             const glm::vec2 local = grid->ScreenToLocal(pointer);
             const engine::Rect r = grid->localRect();
-            engine::Widget::Of(marker)->SetAnchoredPosition({local.x - r.x - r.width * 0.5f, local.y - r.y - r.height * 0.5f});
+            engine::Widget::Of(marker)->SetAnchoredPosition(
+                {local.x - r.x - r.width * 0.5f, local.y - r.y - r.height * 0.5f});
         }
     }
 }
@@ -349,7 +359,8 @@ void GameManager::PressCell(int cell) {
         if (GameObject* marker = draggingElement.get()) {
             if (auto* image = marker->GetComponent<engine::Image>()) {
                 const int pair = board.cells()[size_t(cell)].gridLineIndex;
-                glm::vec4 k = pair >= 0 && pair < int(color_cell.size()) ? color_cell[size_t(pair)] : glm::vec4(1.0f);
+                glm::vec4 k =
+                    pair >= 0 && pair < int(color_cell.size()) ? color_cell[size_t(pair)] : glm::vec4(1.0f);
                 k.a = gridCellTopBackgroundAlpha;
                 image->color = k;
             }
@@ -413,8 +424,10 @@ void GameManager::RedrawCells() {
         if (s.currentlyUsed && s.gridLineIndex >= 0 && s.gridLineIndex < int(board.lines().size())) {
             k = color_cell[size_t(s.gridLineIndex)];
             tinted = true;
-            if (!board.lines()[size_t(s.gridLineIndex)].completedLine) k.a = 0.18f;
-            else k.a = gridCellTopBackgroundAlpha;
+            if (!board.lines()[size_t(s.gridLineIndex)].completedLine)
+                k.a = 0.18f;
+            else
+                k.a = gridCellTopBackgroundAlpha;
         }
         gc->topBackgroundColor = tinted ? k : glm::vec4(0.0f);
         if (GameObject* bg = gc->gameObject()->FindChild("background")) {
@@ -429,7 +442,8 @@ void GameManager::RedrawCells() {
         const LineState& ls = board.lines()[i];
         line->Redraw(ls.path);
         for (int end = 0; end < 2; ++end)
-            if (GameObject* dot = i * 2 + size_t(end) < dots.size() ? dots[i * 2 + size_t(end)].get() : nullptr)
+            if (GameObject* dot =
+                    i * 2 + size_t(end) < dots.size() ? dots[i * 2 + size_t(end)].get() : nullptr)
                 look::SetDotConnected(dot, ls.completedLine);
     }
 }
@@ -444,7 +458,8 @@ void GameManager::LevelComplete() {
     if (DataManager::instance) DataManager::instance->RecordSolve(missionId, wantlevel_id, lastStars);
 
     RunCounters run{GameDrawLineData::Current_Big_Level, GameDrawLineData::Current_Big_Level_Count,
-                    GameDrawLineData::Wantlevel_id, GameDrawLineData::Current_Cup, GameDrawLineData::Current_Coin};
+                    GameDrawLineData::Wantlevel_id, GameDrawLineData::Current_Cup,
+                    GameDrawLineData::Current_Coin};
     const int stored = engine::PlayerPrefs::GetInt(kBestCupKey, 0);
     const int best = AdvanceAfterSolve(run, stored);
     if (best > stored) engine::PlayerPrefs::SetInt(kBestCupKey, best);

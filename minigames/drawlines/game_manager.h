@@ -112,8 +112,8 @@ public:
     engine::AudioClipPtr waterBubbleSFX, levelLockedSFX, connectedSFX;
     engine::Ref<engine::Label> cup1, coin, cup2_best, currentlevel;
     engine::Ref<engine::Label> cup1_over, coin_over, cup2_over;
-    engine::Ref<engine::GameObject> over_obj;     // the time-out panel
-    engine::Ref<engine::GameObject> awesome;      // the solved-level dialog
+    engine::Ref<engine::GameObject> over_obj;  // the time-out panel
+    engine::Ref<engine::GameObject> awesome;   // the solved-level dialog
     engine::Ref<engine::ProgressBar> progress;
     std::vector<glm::vec4> color_cell;  // colour of pair i
     float solvedPause = 1.2f;           // seconds the solved board shows before the fade

@@ -91,7 +91,8 @@ ContentResult ParseMissions(std::string_view text) {
             return result;
         }
         if (m.contains("title") && m["title"].is_string()) def.title = m["title"].get<std::string>();
-        if (m.contains("color") && m["color"].is_string() && !ParseHexColor(m["color"].get<std::string>(), def.color)) {
+        if (m.contains("color") && m["color"].is_string() &&
+            !ParseHexColor(m["color"].get<std::string>(), def.color)) {
             result.error = where + ": colour is not #RRGGBB";
             return result;
         }
@@ -102,7 +103,8 @@ ContentResult ParseMissions(std::string_view text) {
                 return result;
             }
             for (const auto& p : l) {
-                if (!p.is_array() || p.size() != 2 || !p[0].is_number_integer() || !p[1].is_number_integer()) {
+                if (!p.is_array() || p.size() != 2 || !p[0].is_number_integer() ||
+                    !p[1].is_number_integer()) {
                     result.error = where + ": a pair is not two cell numbers";
                     return result;
                 }
@@ -164,7 +166,8 @@ public:
         n_ = p.rows * p.cols;
         owner_.assign(size_t(n_), -1);
         adj_.resize(size_t(n_));
-        for (int i = 0; i < n_; ++i) adj_[size_t(i)] = DefineAdjacents(i / p.cols, i % p.cols, p.rows, p.cols);
+        for (int i = 0; i < n_; ++i)
+            adj_[size_t(i)] = DefineAdjacents(i / p.cols, i % p.cols, p.rows, p.cols);
         const int k = int(p.pairs.size());
         head_.resize(size_t(k));
         done_.assign(size_t(k), false);
@@ -431,8 +434,8 @@ CheckSummary CheckMissions(const std::vector<MissionDef>& missions) {
             if (c.unique) ++s.unique;
             if (!c.ok()) {
                 ++s.bad;
-                s.problems.push_back("mission " + std::to_string(m.id) + " level " + std::to_string(i + 1) + ": " +
-                                     c.problem);
+                s.problems.push_back("mission " + std::to_string(m.id) + " level " + std::to_string(i + 1) +
+                                     ": " + c.problem);
             }
         }
     }

@@ -27,12 +27,12 @@ struct Dot {
 
 struct Level {
     struct DotsPair {
-        bool showPair = true;            // authoring flag; not used in play
-        bool applyColorOnSprite = true;  // authoring flag; not used in play
+        bool showPair = true;                             // authoring flag; not used in play
+        bool applyColorOnSprite = true;                   // authoring flag; not used in play
         std::string sprite = "DrawLineDot";               // the dots while not connected
         std::string connectSprite = "DrawLineDotLinked";  // the dots once connected
         glm::vec4 color{1.0f, 0.0f, 0.0f, 1.0f};          // authored; the board uses its own table
-        glm::vec4 lineColor{0.0f};                         // authored; not used in play
+        glm::vec4 lineColor{0.0f};                        // authored; not used in play
         Dot firstDot, secondDot;
     };
     bool showLevel = false;       // authoring flag; not used in play
@@ -86,7 +86,8 @@ struct SolveResult {
 // Counts the ways to join every pair with paths through orthogonal neighbours that together use
 // every cell exactly once, stopping at `limit` solutions or `nodeBudget` search nodes. With
 // `requireFill` false, cells may stay empty (any set of lines that do not cross counts).
-SolveResult SolveFilling(const Puzzle& p, int limit = 2, long nodeBudget = 5'000'000, bool requireFill = true);
+SolveResult SolveFilling(const Puzzle& p, int limit = 2, long nodeBudget = 5'000'000,
+                         bool requireFill = true);
 
 // ---- checker ---------------------------------------------------------------------------------
 

@@ -33,7 +33,7 @@ struct LevelContent {
 class LevelsManager : public engine::Component {
     WT_COMPONENT(LevelsManager)
 public:
-    std::string defaultSprite;     // authoring default; not used in play
+    std::string defaultSprite;      // authoring default; not used in play
     bool createRandomColor = true;  // authoring flag; not used in play
     static constexpr int rowsLimit = 12, colsLimit = 12;
     int numberOfCols = 5, numberOfRows = 5;

@@ -34,10 +34,14 @@ const MissionData* FindMissionDataById(int id, const MissionList* list) {
 
 const char* StarsName(StarsNumber s) {
     switch (s) {
-        case StarsNumber::ONE: return "ONE";
-        case StarsNumber::TWO: return "TWO";
-        case StarsNumber::THREE: return "THREE";
-        default: return "ZERO";
+        case StarsNumber::ONE:
+            return "ONE";
+        case StarsNumber::TWO:
+            return "TWO";
+        case StarsNumber::THREE:
+            return "THREE";
+        default:
+            return "ZERO";
     }
 }
 
@@ -56,9 +60,12 @@ std::string EncodeBinary(const MissionList& list) {
     for (const MissionData& m : list) {
         json levels = json::array();
         for (const LevelData& l : m.levelsData)
-            levels.push_back({{"type", "LevelData"}, {"ID", l.ID}, {"isLocked", l.isLocked},
+            levels.push_back({{"type", "LevelData"},
+                              {"ID", l.ID},
+                              {"isLocked", l.isLocked},
                               {"starsNumber", StarsName(l.starsNumber)}});
-        records.push_back({{"type", "MissionData"}, {"ID", m.ID}, {"isLocked", m.isLocked}, {"levelsData", levels}});
+        records.push_back(
+            {{"type", "MissionData"}, {"ID", m.ID}, {"isLocked", m.isLocked}, {"levelsData", levels}});
     }
     const json doc = {{"format", kBinaryFormatName}, {"version", kBinaryFormatVersion}, {"records", records}};
     const std::vector<std::uint8_t> bytes = json::to_cbor(doc);
@@ -141,14 +148,16 @@ std::optional<MissionList> DecodeBinary(std::string_view bytes, std::string& err
     for (const json& m : *records) {
         MissionData md;
         if (!m.is_object() || m.value("type", json()) != "MissionData" || !ReadInt(m, "ID", md.ID) ||
-            !ReadBool(m, "isLocked", md.isLocked) || !m.contains("levelsData") || !m["levelsData"].is_array()) {
+            !ReadBool(m, "isLocked", md.isLocked) || !m.contains("levelsData") ||
+            !m["levelsData"].is_array()) {
             error = "bad MissionData record";
             return std::nullopt;
         }
         for (const json& l : m["levelsData"]) {
             LevelData ld;
             if (!l.is_object() || l.value("type", json()) != "LevelData" || !ReadInt(l, "ID", ld.ID) ||
-                !ReadBool(l, "isLocked", ld.isLocked) || !l.contains("starsNumber") || !l["starsNumber"].is_string()) {
+                !ReadBool(l, "isLocked", ld.isLocked) || !l.contains("starsNumber") ||
+                !l["starsNumber"].is_string()) {
                 error = "bad LevelData record";
                 return std::nullopt;
             }
@@ -236,7 +245,8 @@ std::optional<MissionList> DecodeXml(std::string_view bytes, std::string& error)
             error = "bad MissionData record";
             return std::nullopt;
         }
-        for (pugi::xml_node ln = mn.child("levelsData").child("LevelData"); ln; ln = ln.next_sibling("LevelData")) {
+        for (pugi::xml_node ln = mn.child("levelsData").child("LevelData"); ln;
+             ln = ln.next_sibling("LevelData")) {
             LevelData ld;
             const auto stars = StarsFromName(ln.child("starsNumber").child_value());
             if (!XmlInt(ln, "ID", ld.ID) || !XmlBool(ln, "isLocked", ld.isLocked) || !stars) {
@@ -259,7 +269,8 @@ MissionList SceneRecords(const std::vector<SceneMission>& missions) {
         MissionData m;
         m.ID = missions[i].id;
         m.isLocked = i != 0;
-        for (int l = 1; l <= missions[i].levelCount; ++l) m.levelsData.push_back({l, l != 1, StarsNumber::ZERO});
+        for (int l = 1; l <= missions[i].levelCount; ++l)
+            m.levelsData.push_back({l, l != 1, StarsNumber::ZERO});
         list.push_back(std::move(m));
     }
     return list;

@@ -131,9 +131,11 @@ void UIEvents::ButtonCloseLevels() {
     if (_manager) {
         // The board's own mission again, and its countdown when nothing else holds it.
         GameObject* values = _manager->obj_value.get();
-        if (GameObject* m = values ? values->FindChild("Mission-" + std::to_string(_manager->missionId)) : nullptr)
+        if (GameObject* m =
+                values ? values->FindChild("Mission-" + std::to_string(_manager->missionId)) : nullptr)
             Mission::wantedMission = m->GetComponent<Mission>();
-        if (!_manager->ShowingTimeOut() && !Showing(_obj_result) && !Showing(_obj_isexit)) _manager->is_rune = true;
+        if (!_manager->ShowingTimeOut() && !Showing(_obj_result) && !Showing(_obj_isexit))
+            _manager->is_rune = true;
     }
 }
 
@@ -223,8 +225,9 @@ void AwesomeDialog::Hide() {
 }
 
 void AwesomeDialog::ShowStars(StarsNumber s) {
-    starsNumber = s == StarsNumber::THREE ? AwesomeStars::THREE : s == StarsNumber::TWO ? AwesomeStars::TWO
-                                                                                          : AwesomeStars::ONE;
+    starsNumber = s == StarsNumber::THREE ? AwesomeStars::THREE
+                  : s == StarsNumber::TWO ? AwesomeStars::TWO
+                                          : AwesomeStars::ONE;
     if (GameObject* st = stars.get()) look::SetStars(st, int(s));
     Show();
 }
@@ -241,8 +244,8 @@ namespace {
 
 // One entry as the template makes it: locked look (grey, padlock), stars and number hidden.
 GameObject* MakeEntry(GameObject* parent, int id) {
-    engine::Widget* w = engine::UI::CreateWidget("Level-" + std::to_string(id), parent, {0.5f, 1.0f}, {0, 0},
-                                                 {118, 108});
+    engine::Widget* w =
+        engine::UI::CreateWidget("Level-" + std::to_string(id), parent, {0.5f, 1.0f}, {0, 0}, {118, 108});
     GameObject* entry = w->gameObject();
     entry->tag = "TableLevel";
     auto* face = entry->AddComponent<engine::Image>();
@@ -277,7 +280,8 @@ void LevelsTable::OnEnable() {
         engine::Log::Info("Make sure you selected a mission");
         return;
     }
-    if (engine::Label* l = topTitle.get()) l->SetText(m->missionTitle.empty() ? "Mission Title" : m->missionTitle);
+    if (engine::Label* l = topTitle.get())
+        l->SetText(m->missionTitle.empty() ? "Mission Title" : m->missionTitle);
     if (engine::Image* tint = tableTint.get()) {
         glm::vec4 c = m->missionColor;
         c.a = 0.35f;
@@ -304,7 +308,8 @@ bool LevelsTable::CreateEntries() {
         GameObject* entry = MakeEntry(parent->gameObject(), id);
         const int i = id - 1;
         engine::Widget::Of(entry)->SetAnchoredPosition(
-            {(float(i % kColumns) - (kColumns - 1) * 0.5f) * kCellPitch.x, -kCellPitch.y * (float(i / kColumns) + 0.5f) - 8.0f});
+            {(float(i % kColumns) - (kColumns - 1) * 0.5f) * kCellPitch.x,
+             -kCellPitch.y * (float(i / kColumns) + 0.5f) - 8.0f});
         entry->transform().SetLocalScale({1, 1, 1});
         auto* t = entry->GetComponent<TableLevel>();
         SetupEntry(*t);
@@ -391,7 +396,8 @@ void LevelsTable::Reflect(engine::TypeBuilder<LevelsTable>& t) {
             if (const TableLevel* t = e.get()) s += t->locked ? "x" : std::to_string(int(t->starsNumber));
         return s;
     });
-    t.Get("mission", [](const LevelsTable&) { return Mission::wantedMission ? Mission::wantedMission->ID : 0; });
+    t.Get("mission",
+          [](const LevelsTable&) { return Mission::wantedMission ? Mission::wantedMission->ID : 0; });
 }
 
 void TableLevel::Start() {

@@ -107,11 +107,11 @@ class LevelsTable : public engine::Component {
     WT_COMPONENT(LevelsTable)
 public:
     static std::vector<engine::Ref<TableLevel>> tableLevels;
-    static inline int currentLevelID = 0;  // not used
+    static inline int currentLevelID = 0;      // not used
     engine::Ref<engine::Widget> levelsParent;  // the scroll list's content
     engine::Ref<engine::ScrollList> scroll;
-    engine::Ref<engine::Label> topTitle;       // "TopTitle"
-    engine::Ref<engine::Image> tableTint;      // the table's back, tinted with the mission colour
+    engine::Ref<engine::Label> topTitle;   // "TopTitle"
+    engine::Ref<engine::Image> tableTint;  // the table's back, tinted with the mission colour
     engine::Ref<GameManager> board;
 
     void OnEnable() override;
@@ -132,7 +132,7 @@ class TableLevel : public engine::Component {
     WT_COMPONENT(TableLevel)
 public:
     static engine::Ref<TableLevel> wantedLevel;  // not set by the program
-    int ID = 1;  // -1: taken from the object's name
+    int ID = 1;                                  // -1: taken from the object's name
     StarsNumber starsNumber = StarsNumber::ZERO;
     bool locked = true;
 

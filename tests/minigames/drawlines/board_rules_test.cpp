@@ -76,7 +76,7 @@ TEST_F(BoardTest, DraggingBackShortensTheLineAndBackOntoTheStartLeavesTheDot) {
 TEST_F(BoardTest, CrossingAnotherLineErasesItAndGoesOn) {
     Drag({0, 1, 2, 3, 4});  // line 0 done along the top
     ASSERT_TRUE(board.lines()[0].completedLine);
-    Drag({10, 5});           // line 1 climbs into row 1 ...
+    Drag({10, 5});                      // line 1 climbs into row 1 ...
     const Outcome out = board.Move(1);  // diagonal from 5: nothing, nothing erased
     EXPECT_TRUE(out.erased.empty());
     EXPECT_TRUE(board.lines()[0].completedLine);
@@ -134,7 +134,7 @@ TEST_F(BoardTest, ALineReachingItsTargetConnectsFromEitherEnd) {
     EXPECT_FALSE(out.levelComplete);
     EXPECT_TRUE(board.lines()[0].completedLine);
     EXPECT_FALSE(board.clickMoving());  // the drag ends at the target
-    board.Move(5);                       // later moves do nothing
+    board.Move(5);                      // later moves do nothing
     EXPECT_EQ(Path(0).size(), 5u);
 }
 
@@ -173,14 +173,14 @@ TEST(StarsTest, RatingAgainstTwiceAndThreeTimesTheCellCount) {
         StarsNumber want;
     };
     const Case cases[] = {
-        {10, 40, 25, StarsNumber::THREE},  // s = 50 = 2g
-        {10, 41, 25, StarsNumber::TWO},
-        {30, 44, 25, StarsNumber::TWO},    // 74 < 75
-        {30, 45, 25, StarsNumber::ONE},    // s = 75 = 3g
+        {10, 40, 25, StarsNumber::THREE},                                  // s = 50 = 2g
+        {10, 41, 25, StarsNumber::TWO},   {30, 44, 25, StarsNumber::TWO},  // 74 < 75
+        {30, 45, 25, StarsNumber::ONE},                                    // s = 75 = 3g
         {99, 99, 25, StarsNumber::ONE},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(StarsRating::GetLevelStarsRating(c.time, c.moves, c.grid), c.want) << c.time << "+" << c.moves;
+        EXPECT_EQ(StarsRating::GetLevelStarsRating(c.time, c.moves, c.grid), c.want)
+            << c.time << "+" << c.moves;
     }
     EXPECT_EQ(StarsRating::GetAwesomeDialogStarsRating(10, 40, 25), AwesomeStars::THREE);
     EXPECT_EQ(int(StarsRating::GetAwesomeDialogStarsRating(30, 45, 25)), 0);

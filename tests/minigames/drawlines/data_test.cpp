@@ -57,7 +57,8 @@ TEST(ProgressTest, ReadersRefuseWhatIsNotAWholeValidFile) {
     EXPECT_FALSE(DecodeBinary("", error));
     EXPECT_FALSE(DecodeXml("", error));
     // Another document in the same encodings.
-    const auto other = nlohmann::json::to_cbor(nlohmann::json{{"format", "x"}, {"version", 1}, {"records", {}}});
+    const auto other =
+        nlohmann::json::to_cbor(nlohmann::json{{"format", "x"}, {"version", 1}, {"records", {}}});
     EXPECT_FALSE(DecodeBinary(std::string(other.begin(), other.end()), error));
     const auto future = nlohmann::json::to_cbor(
         nlohmann::json{{"format", kBinaryFormatName}, {"version", 2}, {"records", nlohmann::json::array()}});
@@ -82,8 +83,8 @@ TEST(ProgressTest, MergeKeepsMatchingMissionsAndStartsChangedOnesOver) {
     const MissionList merged = Merge(scene, file, changed);
     EXPECT_TRUE(changed);
     ASSERT_EQ(merged.size(), 3u);
-    EXPECT_EQ(merged[0], file[0]);        // kept with its stars
-    EXPECT_EQ(merged[1], scene[1]);       // its progress starts over
+    EXPECT_EQ(merged[0], file[0]);   // kept with its stars
+    EXPECT_EQ(merged[1], scene[1]);  // its progress starts over
     EXPECT_EQ(merged[2], scene[2]);
     EXPECT_EQ(FindMissionDataById(5, &merged), nullptr);
 }
@@ -138,7 +139,8 @@ TEST_F(DataManagerTest, FirstStartWritesTheFileWithTheFirstMissionOpen) {
     EXPECT_TRUE(DataManager::instance->isNullOrEmpty);
     // No temporary file is left beside it.
     int files = 0;
-    for (const auto& e : fs::directory_iterator(dir.path())) files += e.path().filename().string().rfind("draw-lines", 0) == 0;
+    for (const auto& e : fs::directory_iterator(dir.path()))
+        files += e.path().filename().string().rfind("draw-lines", 0) == 0;
     EXPECT_EQ(files, 1);
 }
 
@@ -159,7 +161,7 @@ TEST_F(DataManagerTest, AnUnchangedSceneWritesNothingAndAChangedLevelCountResets
     EXPECT_TRUE(DataManager::instance->needsToSaveNewData);
     MissionList now = ReadFile(dir / "draw-lines.bin");
     ASSERT_EQ(now.size(), 4u);
-    EXPECT_EQ(now[0], old[0]);  // kept
+    EXPECT_EQ(now[0], old[0]);     // kept
     EXPECT_TRUE(now[1].isLocked);  // started over
     EXPECT_EQ(now[1].levelsData[0].starsNumber, StarsNumber::ZERO);
     EXPECT_EQ(now[1].levelsData.size(), LevelContent::Missions()[1].levels.size());
@@ -185,11 +187,12 @@ TEST_F(DataManagerTest, CorruptAndTruncatedFilesAreKeptAsideAndReplaced) {
         DataManager* dm = DataManager::instance.get();
         ASSERT_NE(dm, nullptr);
         ASSERT_FALSE(dm->lastAside.empty());
-        EXPECT_EQ(ReadBytes(dm->lastAside), bytes);  // the bad file, unchanged
+        EXPECT_EQ(ReadBytes(dm->lastAside), bytes);              // the bad file, unchanged
         EXPECT_EQ(ReadFile(dir / "draw-lines.bin").size(), 4u);  // and fresh records in its place
         bool logged = false;
         for (const auto& line : engine::Log::Recent(200))
-            logged = logged || (line.level == engine::LogLevel::Error && line.text.rfind("Exception : ", 0) == 0);
+            logged =
+                logged || (line.level == engine::LogLevel::Error && line.text.rfind("Exception : ", 0) == 0);
         EXPECT_TRUE(logged);
     }
 }
@@ -227,7 +230,8 @@ TEST_F(DataManagerTest, ResetOpensOnlyMissionOneAndEveryLevelOne) {
     }
     EXPECT_EQ(dm->filterdMissionsData, list);
     bool logged = false;
-    for (const auto& line : engine::Log::Recent(50)) logged = logged || line.text == "Game Data has been reset successfully";
+    for (const auto& line : engine::Log::Recent(50))
+        logged = logged || line.text == "Game Data has been reset successfully";
     EXPECT_TRUE(logged);
 }
 

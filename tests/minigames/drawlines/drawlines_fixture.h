@@ -105,9 +105,9 @@ protected:
 
     // Draws every line of the level's one solution.
     void Solve() {
-        const drawlines::SolveResult r = drawlines::SolveFilling(drawlines::PuzzleOf(
-            *drawlines::GameManager::currentLevel, drawlines::GameManager::numberOfRows,
-            drawlines::GameManager::numberOfColumns));
+        const drawlines::SolveResult r = drawlines::SolveFilling(
+            drawlines::PuzzleOf(*drawlines::GameManager::currentLevel, drawlines::GameManager::numberOfRows,
+                                drawlines::GameManager::numberOfColumns));
         ASSERT_EQ(r.solutions, 1);
         for (const auto& path : r.path) {
             std::string cells;

@@ -23,11 +23,21 @@ std::string Mutate(std::string s, std::mt19937& rng) {
     for (int e = 0; e < edits && !s.empty(); ++e) {
         const size_t at = rng() % s.size();
         switch (rng() % 5) {
-            case 0: s[at] = char(rng()); break;                          // flip a byte
-            case 1: s.erase(at, 1 + rng() % 8); break;                   // cut
-            case 2: s.insert(at, 1 + rng() % 4, char(rng())); break;     // grow
-            case 3: s.resize(at); break;                                 // truncate
-            default: s.insert(at, s.substr(rng() % s.size(), 1 + rng() % 16)); break;  // repeat a piece
+            case 0:
+                s[at] = char(rng());
+                break;  // flip a byte
+            case 1:
+                s.erase(at, 1 + rng() % 8);
+                break;  // cut
+            case 2:
+                s.insert(at, 1 + rng() % 4, char(rng()));
+                break;  // grow
+            case 3:
+                s.resize(at);
+                break;  // truncate
+            default:
+                s.insert(at, s.substr(rng() % s.size(), 1 + rng() % 16));
+                break;  // repeat a piece
         }
     }
     return s;

@@ -30,7 +30,8 @@ Level Make(std::initializer_list<std::pair<int, int>> pairs) {
 int BruteForceCount(const Puzzle& p) {
     const int n = p.rows * p.cols;
     std::vector<int> owner(size_t(n), -1);
-    for (size_t i = 0; i < p.pairs.size(); ++i) owner[size_t(p.pairs[i].first)] = owner[size_t(p.pairs[i].second)] = int(i);
+    for (size_t i = 0; i < p.pairs.size(); ++i)
+        owner[size_t(p.pairs[i].first)] = owner[size_t(p.pairs[i].second)] = int(i);
     int count = 0;
     std::function<void(size_t, int, int)> grow = [&](size_t pair, int head, int used) {
         if (pair == p.pairs.size()) {
@@ -67,7 +68,8 @@ TEST(SolverTest, CountsFillingSolutionsExactly) {
     // 2 x 2, one pair on adjacent cells: the only filling way goes round the other two.
     EXPECT_EQ(SolveFilling(PuzzleOf(Make({{0, 1}}), 2, 2)).solutions, 1);
     // 3 x 3 corner to corner: several Hamiltonian paths.
-    EXPECT_EQ(SolveFilling(PuzzleOf(Make({{0, 8}}), 3, 3), 100).solutions, BruteForceCount(PuzzleOf(Make({{0, 8}}), 3, 3)));
+    EXPECT_EQ(SolveFilling(PuzzleOf(Make({{0, 8}}), 3, 3), 100).solutions,
+              BruteForceCount(PuzzleOf(Make({{0, 8}}), 3, 3)));
     // 3 x 3 corner to the next corner: no path fills all nine cells (colour parity).
     EXPECT_EQ(SolveFilling(PuzzleOf(Make({{0, 1}}), 3, 3)).solutions, 0);
     // Without the fill rule that pair is simply joined.
@@ -120,7 +122,7 @@ TEST(CheckerTest, FindsEveryKindOfBadLevel) {
         {"negative dot", Make({{-1, 3}}), &LevelCheck::dotsInside},
         {"shared cell", Make({{0, 4}, {4, 24}}), &LevelCheck::cellsDistinct},
         {"walled in", Make({{0, 24}, {1, 3}, {5, 7}}), &LevelCheck::connectable},  // 0 boxed by 1 and 5
-        {"no fill", Make({{0, 1}, {2, 3}}), &LevelCheck::fill},                 // 3 x 3 below
+        {"no fill", Make({{0, 1}, {2, 3}}), &LevelCheck::fill},                    // 3 x 3 below
         {"not unique", Make({{0, 8}}), &LevelCheck::unique},
     };
     for (const Case& c : cases) {
@@ -129,7 +131,8 @@ TEST(CheckerTest, FindsEveryKindOfBadLevel) {
         EXPECT_FALSE(check.*(c.flag)) << c.what;
         EXPECT_FALSE(check.ok()) << c.what;
         EXPECT_FALSE(check.problem.empty()) << c.what;
-        const CheckSummary s = CheckMissions({MissionDef{1, "", small ? 3 : 5, small ? 3 : 5, {}, {c.level}}});
+        const CheckSummary s =
+            CheckMissions({MissionDef{1, "", small ? 3 : 5, small ? 3 : 5, {}, {c.level}}});
         EXPECT_EQ(s.bad, 1) << c.what;
     }
     EXPECT_TRUE(CheckLevel(Make({{0, 2}, {3, 5}, {6, 8}}), 3, 3).ok());
@@ -139,12 +142,14 @@ TEST(GeneratorTest, SameSeedSameLevelAndAlwaysUnique) {
     const auto a = GenerateLevel(6, 6, 5, 6, 42), b = GenerateLevel(6, 6, 5, 6, 42);
     ASSERT_TRUE(a && b);
     ASSERT_EQ(a->dotsPairs.size(), b->dotsPairs.size());
-    for (size_t i = 0; i < a->dotsPairs.size(); ++i) EXPECT_EQ(a->dotsPairs[i].secondDot.index, b->dotsPairs[i].secondDot.index);
+    for (size_t i = 0; i < a->dotsPairs.size(); ++i)
+        EXPECT_EQ(a->dotsPairs[i].secondDot.index, b->dotsPairs[i].secondDot.index);
     EXPECT_TRUE(CheckLevel(*a, 6, 6).ok());
 }
 
 TEST(ContentTest, RoundTripsAndRefusesBrokenFiles) {
-    std::vector<MissionDef> in = {MissionDef{7, "Tiny", 3, 3, {0.5f, 0.25f, 1.0f, 1.0f}, {Make({{0, 2}, {3, 5}, {6, 8}})}}};
+    std::vector<MissionDef> in = {
+        MissionDef{7, "Tiny", 3, 3, {0.5f, 0.25f, 1.0f, 1.0f}, {Make({{0, 2}, {3, 5}, {6, 8}})}}};
     const ContentResult back = ParseMissions(WriteMissions(in));
     ASSERT_EQ(back.error, "");
     ASSERT_EQ(back.missions.size(), 1u);
@@ -152,9 +157,10 @@ TEST(ContentTest, RoundTripsAndRefusesBrokenFiles) {
     EXPECT_EQ(back.missions[0].title, "Tiny");
     EXPECT_EQ(back.missions[0].levels[0].dotsPairs[1].secondDot.index, 5);
     EXPECT_NEAR(back.missions[0].color.g, 0.25f, 0.01f);
-    for (const char* bad : {"", "[]", "{\"version\":2,\"missions\":[]}", "{\"version\":1}",
-                            "{\"version\":1,\"missions\":[{\"id\":1,\"rows\":99,\"cols\":5,\"levels\":[]}]}",
-                            "{\"version\":1,\"missions\":[{\"id\":1,\"rows\":5,\"cols\":5,\"levels\":[[[1]]]}]}"}) {
+    for (const char* bad :
+         {"", "[]", "{\"version\":2,\"missions\":[]}", "{\"version\":1}",
+          "{\"version\":1,\"missions\":[{\"id\":1,\"rows\":99,\"cols\":5,\"levels\":[]}]}",
+          "{\"version\":1,\"missions\":[{\"id\":1,\"rows\":5,\"cols\":5,\"levels\":[[[1]]]}]}"}) {
         EXPECT_NE(ParseMissions(bad).error, "") << bad;
     }
 }

@@ -33,7 +33,8 @@ TEST_F(DrawLinesTest, RandomPlayKeepsItsInvariants) {
             engine::Input::InjectMouseButton(0, true);
             world.Step(1);
             for (int k = int(rng() % 6); k > 0; --k) {  // a short wander
-                engine::Input::InjectMousePosition(x + float(int(rng() % 240) - 120), y + float(int(rng() % 240) - 120));
+                engine::Input::InjectMousePosition(x + float(int(rng() % 240) - 120),
+                                                   y + float(int(rng() % 240) - 120));
                 world.Step(1);
             }
             engine::Input::InjectMouseButton(0, false);

@@ -42,7 +42,8 @@ TEST_F(DrawLinesTest, EveryButtonCallsAnOperationItsTargetHas) {
         for (const engine::BoundCall& call : b->onClick) {
             ASSERT_TRUE(call.target) << b->gameObject()->name;
             bool found = false;
-            for (const auto& comp : call.target->components()) found = found || comp->Type().FindOp(call.operation);
+            for (const auto& comp : call.target->components())
+                found = found || comp->Type().FindOp(call.operation);
             EXPECT_TRUE(found) << b->gameObject()->name << " -> " << call.operation;
             ++checked;
         }
@@ -136,7 +137,9 @@ TEST_F(DrawLinesTest, TimeOutShowsThePanelAndTheBackKeyLeavesAtOncePayingTheRun)
     EXPECT_FALSE(gm->isRunning);
     EXPECT_TRUE(gm->ShowingTimeOut());
     EXPECT_EQ(engine::GameObject::Find("TimeOutWindow/Box/ResultCoins/ResultCoinsValue")
-                  ->GetComponent<engine::Label>()->text, "7");
+                  ->GetComponent<engine::Label>()
+                  ->text,
+              "7");
     const int coins = core::GamePrefsKey::GetGameCoins();
     engine::Input::InjectKey("escape", true);
     world.Step(1);

@@ -325,21 +325,34 @@ void GameManager::Update() {
         engine::Widget* top = engine::UI::RaycastTop(pointer);
         return !top || (grid && top->transform().IsChildOf(&grid->transform()));
     };
-    if (engine::Input::GetMouseButtonDown(0)) {
-        if (onBoard()) {
-            const int cell = CellAtScreen(pointer);
-            if (cell >= 0) {
-                drawDraggingElement = true;  // the marker follows the finger
-                PressCell(cell);
-            }
-        }
-    } else if (engine::Input::GetMouseButtonUp(0)) {
-        ReleaseDrag();
-    }
-    if (board.clickMoving()) {
+    const bool down = engine::Input::GetMouseButtonDown(0);
+    if (down && onBoard()) {
         const int cell = CellAtScreen(pointer);
-        if (cell >= 0) MoveToCell(cell);
+        if (cell >= 0) {
+            drawDraggingElement = true;  // the marker follows the finger
+            PressCell(cell);
+        }
+        lastPointer_ = pointer;
     }
+    if (board.clickMoving() && drawDraggingElement) {
+        // The finger's way since the last frame, sampled a quarter cell apart, so that a quick
+        // stroke still passes through every cell it crosses, one neighbour at a time.
+        const float cellPixels = std::max(4.0f, CellSize() * (grid ? grid->screenScale() : 1.0f));
+        const glm::vec2 d = pointer - lastPointer_;
+        const int samples =
+            std::min(64, 1 + int(std::max(std::abs(d.x), std::abs(d.y)) / (cellPixels * 0.25f)));
+        for (int i = 1; i <= samples && board.clickMoving(); ++i) {
+            const int cell = CellAtScreen(lastPointer_ + d * (float(i) / float(samples)));
+            if (cell >= 0) MoveToCell(cell);
+        }
+        lastPointer_ = pointer;
+    }
+    // A release (also in the frame of the press, or one missed while the pointer was away).
+    if (board.clickMoving() && drawDraggingElement &&
+        (engine::Input::GetMouseButtonUp(0) || !engine::Input::GetMouseButton(0)))
+        ReleaseDrag();
+    else if (!down && engine::Input::GetMouseButtonUp(0))
+        ReleaseDrag();
     if (GameObject* marker = draggingElement.get()) {
         const bool show = drawDraggingElement && board.clickMoving();
         if (marker->activeSelf() != show) marker->SetActive(show);

@@ -169,6 +169,7 @@ private:
     void PlaySound(const engine::AudioClipPtr& clip);
     void ShowLabels();
     engine::Coroutine SolvedThenNext();
+    glm::vec2 lastPointer_{0.0f};
 };
 
 }  // namespace drawlines

@@ -85,6 +85,39 @@ TEST_F(DrawLinesTest, TheMouseDrawsThroughTheCellsUnderIt) {
     EXPECT_EQ(int(gm->gridLines[0]->linePieces.size()), int(path.size()) - 1);
 }
 
+TEST_F(DrawLinesTest, AQuickStrokeCrossesEveryCellButADiagonalStaysRefused) {
+    Enter();
+    // Level 1 of the first mission: pair 1 joins cells 0 and 15 down the left column.
+    ASSERT_EQ(GameManager::currentLevel->dotsPairs[0].firstDot.index, 0);
+    ASSERT_EQ(GameManager::currentLevel->dotsPairs[0].secondDot.index, 15);
+    glm::vec2 p = CellPoint(0);
+    engine::Input::InjectMousePosition(p.x, p.y);
+    engine::Input::InjectMouseButton(0, true);
+    world.Step(1);
+    p = CellPoint(6);  // diagonal, in one frame
+    engine::Input::InjectMousePosition(p.x, p.y);
+    world.Step(1);
+    EXPECT_EQ(gm->board.lines()[0].path, (std::vector<int>{0}));
+    p = CellPoint(0);
+    engine::Input::InjectMousePosition(p.x, p.y);
+    world.Step(1);
+    p = CellPoint(15);  // three cells down in one frame
+    engine::Input::InjectMousePosition(p.x, p.y);
+    world.Step(1);
+    EXPECT_EQ(gm->board.lines()[0].path, (std::vector<int>{0, 5, 10, 15}));
+    EXPECT_TRUE(gm->board.lines()[0].completedLine);
+    engine::Input::InjectMouseButton(0, false);
+    world.Step(1);
+    // A tap on a dot (press and release in one frame) leaves nothing behind.
+    p = CellPoint(4);
+    engine::Input::InjectMousePosition(p.x, p.y);
+    engine::Input::InjectMouseButton(0, true);
+    engine::Input::InjectMouseButton(0, false);
+    world.Step(2);
+    EXPECT_FALSE(gm->board.clickMoving());
+    EXPECT_TRUE(gm->board.lines()[1].path.empty());
+}
+
 TEST_F(DrawLinesTest, ASolvedLevelStoresItsStarsUnlocksTheNextAndPlaysIt) {
     Enter();
     Solve();

@@ -112,7 +112,7 @@ void BuildMissions(GameObject*& listObj, std::vector<Mission*>& missions) {
     }
 }
 
-void BuildBoard(GameObject* canvas, GameManager& gm, GameObject* events) {
+void BuildBoard(GameObject* canvas, GameManager& gm) {
     engine::Panel* card =
         kit::AddPanel(canvas, "BoardCard", {0.5f, 0.5f}, kBoardPos, {kGridSide + 28, kGridSide + 28});
     card->color = kit::PanelFillOpaque();
@@ -129,7 +129,6 @@ void BuildBoard(GameObject* canvas, GameManager& gm, GameObject* events) {
         kit::AddCircle(grid->gameObject(), "DraggingElement", {0.5f, 0.5f}, {0, 0}, 80, Rgb(0xFFFFFF, 0.47f));
     marker->raycastTarget = false;
     gm.draggingElement = marker->gameObject();
-    (void)events;
 }
 
 void BuildHud(GameObject* canvas, GameManager& gm, GameObject* eventsObj, GameObject* gmObj) {
@@ -225,7 +224,7 @@ void BuildPanels(GameObject* dialogs, GameManager& gm, UIEvents& ev, GameObject*
 }
 
 void BuildLevelsTable(GameObject* dialogs, UIEvents& ev, GameObject* evObj,
-                      const std::vector<Mission*>& missions, GameManager& gm) {
+                      const std::vector<Mission*>& missions) {
     GameObject* window = Stretched("LevelsWindow", dialogs);
     GameObject* box = ModalBox(window, {1060, 640}, {0, -12});
     // Mission tabs down the left side.
@@ -270,7 +269,6 @@ void BuildLevelsTable(GameObject* dialogs, UIEvents& ev, GameObject* evObj,
     scroll->content = content;
     table->scroll = scroll;
     table->levelsParent = content;
-    table->board = &gm;
 
     Wire(kit::AddButton(box, "ButtonCloseLevels", {1.0f, 1.0f}, {-100, -46}, {160, 64}, "Close", false),
          evObj, "ButtonCloseLevels");
@@ -320,7 +318,7 @@ void BuildScene() {
 
     GameObject* canvas = kit::AddCanvas("Canvas");
     kit::AddMeadowBackdrop(canvas);
-    BuildBoard(canvas, *gm, evObj);
+    BuildBoard(canvas, *gm);
     BuildHud(canvas, *gm, evObj, gmObj);
 
     // The solved-level dialog over the board.
@@ -344,7 +342,7 @@ void BuildScene() {
 
     GameObject* dialogs = kit::AddCanvas("DialogCanvas", 50);
     BuildPanels(dialogs, *gm, *ev, evObj);
-    BuildLevelsTable(dialogs, *ev, evObj, missions, *gm);
+    BuildLevelsTable(dialogs, *ev, evObj, missions);
 
     GameObject* fadeCanvas = kit::AddCanvas("FadeCanvas", 90);
     GameObject* fade = Stretched("BlackArea", fadeCanvas);

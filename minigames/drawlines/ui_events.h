@@ -112,7 +112,6 @@ public:
     engine::Ref<engine::ScrollList> scroll;
     engine::Ref<engine::Label> topTitle;   // "TopTitle"
     engine::Ref<engine::Image> tableTint;  // the table's back, tinted with the mission colour
-    engine::Ref<GameManager> board;
 
     void OnEnable() override;
     void Update() override;

@@ -117,4 +117,49 @@ void BM_DrawLinesFrameWhileDragging(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawLinesFrameWhileDragging)->Unit(benchmark::kMicrosecond);
 
+// The autopilot: plays level after level by drawing each level's solution with the finger
+// operations, through the board's reloads and all four missions (about 100 levels). The object
+// count must stay flat.
+void BM_DrawLinesSoakAutopilot(benchmark::State& state) {
+    BoardWorld w;
+    size_t firstCount = 0, lastCount = 0;
+    int levels = 0;
+    for (auto _ : state) {
+        core::GameDrawLineData::Reset();
+        engine::SceneManager::LoadScene(drawlines::kSceneName);
+        w.world.Step(3);
+        for (int i = 0; i < 100; ++i) {
+            auto* gm = engine::GameObject::Find("GameManager")->GetComponent<drawlines::GameManager>();
+            const auto r = drawlines::SolveFilling(drawlines::PuzzleOf(
+                *drawlines::GameManager::currentLevel, drawlines::GameManager::numberOfRows,
+                drawlines::GameManager::numberOfColumns));
+            for (const auto& path : r.path) {
+                gm->PressCell(path.front());
+                for (size_t k = 1; k < path.size(); ++k) {
+                    gm->MoveToCell(path[k]);
+                    w.world.Step(1);
+                }
+                gm->ReleaseDrag();
+            }
+            w.world.StepUntil(
+                [] {
+                    return engine::GameObject::Find("GameManager")
+                        ->GetComponent<drawlines::GameManager>()
+                        ->isRunning;
+                },
+                600);
+            ++levels;
+            // The 8 x 8 boards: the first one of mission 4 against the last one played.
+            const size_t count = engine::FindObjectsOfType<engine::Widget>(true).size();
+            if (i == 72) firstCount = count;
+            lastCount = count;
+        }
+    }
+    state.counters["levels"] = float(levels);
+    state.counters["widgets_8x8_first"] = float(firstCount);
+    state.counters["widgets_8x8_last"] = float(lastCount);
+    core::GameDrawLineData::Reset();
+}
+BENCHMARK(BM_DrawLinesSoakAutopilot)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -237,3 +237,47 @@ TEST_F(DataManagerTest, ResetOpensOnlyMissionOneAndEveryLevelOne) {
 
 }  // namespace
 }  // namespace drawlines_test
+
+namespace drawlines_test {
+namespace {
+
+using namespace drawlines;
+
+TEST_F(DataManagerTest, MissionNamesGiveTheIdsAndTheLockFeatureCanBeOff) {
+    engine::GameObject::Create("DataManager")->AddComponent<DataManager>();
+    engine::Log::Clear();
+    auto make = [](const char* name, int levels) {
+        engine::GameObject* o = engine::GameObject::Create(name);
+        o->tag = "Mission";
+        auto* lm = o->AddComponent<LevelsManager>();
+        lm->numberOfRows = 6;
+        lm->numberOfCols = 7;
+        lm->levels.resize(size_t(levels));
+        return o->AddComponent<Mission>();
+    };
+    Mission* a = make("Mission-3", 2);
+    Mission* b = make("Mission-x", 1);
+    Mission* c = make("Mission", 1);
+    EXPECT_EQ(a->ID, 3);
+    EXPECT_EQ(a->missionTitle, "6x7");
+    EXPECT_EQ(a->rowsNumber, 6);
+    EXPECT_EQ(b->ID, 0);
+    EXPECT_EQ(c->ID, 0);
+    int errors = 0;
+    for (const auto& line : engine::Log::Recent(50)) errors += line.text == "Invalid Mission Name";
+    EXPECT_EQ(errors, 2);
+    EXPECT_EQ(Missions::FindMissionById(3, {b, a}), a);
+    EXPECT_EQ(Missions::FindMissionById(9, {}), nullptr);
+
+    // With locks: the first mission found opens. Without: every mission opens.
+    auto* missions = engine::GameObject::Create("Missions")->AddComponent<Missions>();
+    EXPECT_FALSE(a->isLocked);
+    EXPECT_TRUE(b->isLocked);
+    missions->enableLockFeature = false;
+    missions->ApplyLocks();
+    EXPECT_FALSE(b->isLocked);
+    EXPECT_FALSE(c->isLocked);
+}
+
+}  // namespace
+}  // namespace drawlines_test

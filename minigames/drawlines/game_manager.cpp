@@ -517,6 +517,7 @@ void GameManager::TimeOut() {
 bool GameManager::ShowingTimeOut() const { return over_obj && over_obj->activeSelf(); }
 
 void GameManager::RefreshGrid() {
+    if (!isRunning) return;  // a solved or timed-out board stays as it is
     if (Timer2* t = timer.get()) t->Stop();
     board.EraseAll();
     RedrawCells();

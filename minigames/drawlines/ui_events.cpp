@@ -77,6 +77,7 @@ void UIEvents::Open(GameObject* panel) {
 }
 
 void UIEvents::ButtonIsExitGame() {
+    if (_manager && _manager->solved) return;  // the next board is a moment away
     // The level table closes first (back to whatever it was opened from).
     if (Showing(levelsPanel)) {
         ButtonCloseLevels();

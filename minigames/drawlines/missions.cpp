@@ -101,6 +101,11 @@ void Mission::SetLocked(bool locked) {
         if (auto* image = b->gameObject()->GetComponent<engine::Image>())
             image->color = locked ? core::look::Disabled() : missionColor;
         if (engine::GameObject* lock = b->gameObject()->FindChild("Lock")) lock->SetActive(locked);
+        if (engine::GameObject* title = b->gameObject()->FindChild("Title"))
+            if (auto* label = title->GetComponent<engine::Label>()) {
+                label->color = locked ? core::look::DisabledText() : core::look::White();
+                label->outlineColor = label->color;  // the bold face follows the colour
+            }
     }
 }
 

@@ -219,8 +219,7 @@ private:
     // Scenes the taps have not reached yet are entered directly, so every scene is walked.
     void Teleport() {
         for (const std::string& name : engine::SceneManager::SceneNames()) {
-            if (IsBootScene(name) || visited_.count(name)) continue;
-            if (std::find(cfg_.skipScenes.begin(), cfg_.skipScenes.end(), name) != cfg_.skipScenes.end()) continue;
+            if (!Walkable(name) || visited_.count(name)) continue;
             EndShowingAd();
             engine::SceneManager::LoadScene(name);
             Frames(2);
@@ -229,6 +228,16 @@ private:
     }
 
     // ---- bookkeeping and checks --------------------------------------------------------------------
+    bool Walkable(const std::string& name) const {
+        return !IsBootScene(name) &&
+               std::find(cfg_.skipScenes.begin(), cfg_.skipScenes.end(), name) == cfg_.skipScenes.end();
+    }
+    bool AllWalked() const {
+        for (const std::string& name : engine::SceneManager::SceneNames())
+            if (Walkable(name) && !visited_.count(name)) return false;
+        return true;
+    }
+
     void Enter(const std::string& name) {
         scene_ = name;
         sceneSince_ = elapsed_;
@@ -277,7 +286,10 @@ private:
             !engine::AdNetworks::fullScreenShowing()) {
             censusTaken_ = true;
             Census now = Count();
-            if (!haveSelectorCensus_) {
+            // Objects that live for the whole run (the ads manager, the puzzle's data manager)
+            // appear the first time their scene is entered: the census counts from the first
+            // selector visit after every scene has been walked.
+            if (!haveSelectorCensus_ || !AllWalked()) {
                 selectorCensus_ = now;
                 haveSelectorCensus_ = true;
             } else if (now.objects != selectorCensus_.objects || now.components != selectorCensus_.components ||

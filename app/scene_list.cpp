@@ -11,6 +11,7 @@
 #include "core/scene_names.h"
 #include "core/state/state_automation.h"
 #include "engine/net/ad_automation.h"
+#include "minigames/drawlines/drawlines_scene.h"
 #include "minigames/mathquiz/mathquiz_scene.h"
 #include "minigames/memory/memory_scene.h"
 #include "minigames/piano/piano_scene.h"
@@ -44,6 +45,7 @@ void RegisterScenes() {
     mathquiz::RegisterScene();
     memory::RegisterScene();
     piano::RegisterScene();
+    drawlines::RegisterScene();
     core::RegisterArtTemplates();
     core::RegisterGalleryScene();  // review only: --scene Gallery
     engine::SceneManager::Register(core::kTitleScene, BuildTitleScene);

@@ -8,7 +8,7 @@
 #include "core/boot/analytics.h"
 #include "core/boot/boot_hooks.h"
 #include "core/boot/boot_scenes.h"
-#include "core/boot/hub_placeholder.h"
+#include "hub/hub_scene.h"
 #include "core/boot/scene_controller.h"
 #include "core/state/state_hooks.h"
 #include "engine/text/localization.h"
@@ -24,6 +24,7 @@ protected:
     AdsBootTest() {
         ResetCore();
         core::RegisterBootScenes();
+        hub::RegisterHubScene();
         ads::InstallBootHooks();
     }
     ~AdsBootTest() override { ResetCore(); }
@@ -34,7 +35,6 @@ protected:
         core::Analytics::Reset();
         core::StateHooks::Reset();
         core::SceneController::instance.reset();
-        core::HubPlaceholder::instance.reset();
         core::AudioManager::instance.reset();
     }
 };

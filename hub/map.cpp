@@ -4,7 +4,7 @@
 
 #include "ads/ads_vedio.h"
 #include "ads/mobile_ads_manager.h"
-#include "core/art/animal_models.h"
+#include "core/art/art.h"
 #include "core/art/animal_pose.h"
 #include "core/audio/audio_manager.h"
 #include "core/boot/fade_in.h"
@@ -480,7 +480,7 @@ std::shared_ptr<engine::AnimatorController> RoamController() {
 }  // namespace
 
 void RegisterHubAnimalTemplates() {
-    core::RegisterAnimalTemplates();
+    core::RegisterArtTemplates();
     for (std::string_view n : core::GameCatalogue::PlayerName) {
         const std::string name(n);
         if (engine::Templates::Exists(name + "(AI)")) continue;

@@ -310,8 +310,8 @@ void UISetting::Reflect(engine::TypeBuilder<UISetting>& t) {
     t.Field("applied", &UISetting::applied);
     t.Get("open", [](const UISetting& s) { return IsShown(s.panel); });
     t.Get("panel", [](const UISetting& s) { return engine::Value(s.panel); });
-    t.Get("musicOff", [](const UISetting& s) { return IsShown(s._musicclose); });
-    t.Get("soundOff", [](const UISetting& s) { return IsShown(s._soundclose); });
+    t.Get("musicOff", [](const UISetting& s) { return s._musicclose && s._musicclose->activeSelf(); });
+    t.Get("soundOff", [](const UISetting& s) { return s._soundclose && s._soundclose->activeSelf(); });
     t.Get("townInput", [](const UISetting& s) { return s.townInput ? s.townInput->text : std::string(); });
 }
 

@@ -35,6 +35,7 @@
 #include "engine/render/scene/mesh_renderer.h"
 #include "engine/render/scene/particle_system.h"
 #include "engine/time/application.h"
+#include "engine/flow/static_ops.h"
 #include "engine/object/static_reset.h"
 #include "engine/time/time.h"
 #include "engine/ui/tweens.h"
@@ -406,7 +407,41 @@ void BuildHubScene() {
     core::look::AddLoadingPanel(*controller);
 }
 
+namespace {
+// "call UIShop.ButtonBuy 6": every bound operation of the hub's components, on the component's
+// instance in the current scene, also as a static operation for the automation driver.
+template <class T>
+void ForwardOps(const char* typeName, engine::Ref<T>& instance) {
+    for (const auto& [op, info] : T::StaticType().ops()) {
+        const std::string name = op;
+        engine::StaticOps::Register(std::string(typeName) + "." + name,
+                                    [&instance, name](const std::vector<std::string>& args, std::string& error) {
+                                        T* target = instance.get();
+                                        if (!target) {
+                                            error = "no " + std::string(T::StaticType().name()) + " in this scene";
+                                            return engine::Value();
+                                        }
+                                        const engine::OpInfo* o = T::StaticType().FindOp(name);
+                                        bool ok = false;
+                                        engine::Value arg = args.empty() ? engine::Value() : engine::Value(args[0]);
+                                        engine::Value out = o->call(*target, arg, ok);
+                                        if (!ok) error = "bad argument for " + name;
+                                        return out;
+                                    });
+    }
+}
+}  // namespace
+
 void RegisterHubScene() {
+    ForwardOps("UIControl", UIControl::instance);
+    ForwardOps("UIShop", UIShop::instance);
+    ForwardOps("UIHouse", UIHouse::instance);
+    ForwardOps("UITask", UITask::instance);
+    ForwardOps("UILevel", UILevel::instance);
+    ForwardOps("UIUpgrade", UIUpgrade::instance);
+    ForwardOps("UISetting", UISetting::instance);
+    ForwardOps("UIPrompt", UIPrompt::instance);
+    ForwardOps("PlayerSceneMainManager", PlayerSceneMainManager::instance);
     RegisterHubAnimalTemplates();
     engine::SceneManager::Register(core::kHubScene, BuildHubScene);
 }

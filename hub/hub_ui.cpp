@@ -493,7 +493,8 @@ GameObject* BuildHubInterface(PlayerSceneMainManager& manager) {
     GameObject* menuCanvas = AddCanvas("MenuCanvas", 0);
     GameObject* menu = Stretched("UIControl", menuCanvas);
     auto* ctl = menu->AddComponent<UIControl>();
-    auto* task = menu->AddComponent<UITask>();
+    GameObject* taskObj = Stretched("UITask", menu);
+    auto* task = taskObj->AddComponent<UITask>();
 
     GameObject* panels = AddCanvas("PanelCanvas", 20);
     GameObject* houseObj = Stretched("UIHouse", panels);
@@ -507,11 +508,11 @@ GameObject* BuildHubInterface(PlayerSceneMainManager& manager) {
     GameObject* setObj = Stretched("UISetting", menu);
     auto* set = setObj->AddComponent<UISetting>();
 
-    BuildMenu(menu, *ctl, menu, menu, *task);
+    BuildMenu(menu, *ctl, menu, taskObj, *task);
     BuildSettings(setObj, *set, setObj);
     BuildHousePanel(houseObj, *house, houseObj);
     BuildShop(shopObj, *shop, shopObj);
-    BuildTaskCard(menu, *task, menu);
+    BuildTaskCard(taskObj, *task, taskObj);
     BuildLevelPanel(levelObj, *level, levelObj);
     BuildUpgradePanel(upObj, *up, upObj);
     GameObject* more = Stretched("MoreApps", panels);

@@ -36,6 +36,8 @@
 #include "engine/render/scene/particle_system.h"
 #include "engine/time/application.h"
 #include "engine/flow/static_ops.h"
+#include "engine/text/localization.h"
+#include "core/state/game_prefs_key.h"
 #include "engine/object/static_reset.h"
 #include "engine/time/time.h"
 #include "engine/ui/tweens.h"
@@ -274,7 +276,8 @@ PLayerHouseGround* BuildHouse(GameObject* map, int tag, int floorLayer) {
         }
         cloud->AddComponent<engine::Animator>(CloudController());
         cloud->AddComponent<CloudPuffs>();
-        lock->SetActive(false);
+        // Shown from the first frame while the house is locked (the marker sequence keeps it so).
+        lock->SetActive(!core::GamePrefsKey::GetMapIsUnLock(tag));
         house->lockobj = lock;
     }
     return house;
@@ -433,6 +436,14 @@ void ForwardOps(const char* typeName, engine::Ref<T>& instance) {
 }  // namespace
 
 void RegisterHubScene() {
+    // "call Hub.SetLanguage Chinese": the interface language, for screenshots of a hub started
+    // with --scene (the splash, which picks the language, is skipped then).
+    engine::StaticOps::RegisterString("Hub.SetLanguage", [](const std::string& name) {
+        const bool ok = engine::Localization::SetLanguage(name);
+        if (UIControl::instance) UIControl::instance->ChangeGameInfo();
+        if (UIShop::instance) UIShop::instance->InitAllPlayerData();
+        return engine::Value(ok);
+    });
     ForwardOps("UIControl", UIControl::instance);
     ForwardOps("UIShop", UIShop::instance);
     ForwardOps("UIHouse", UIHouse::instance);

@@ -486,7 +486,7 @@ void AliasSprite(const char* name, const char* source) {
 }  // namespace
 
 GameObject* BuildHubInterface(PlayerSceneMainManager& manager) {
-    AliasSprite("LevelButtonShow", "Level1");
+    AliasSprite("LevelButtonShow", "Coin");
     AliasSprite("LevelButtonHide", "LevelLocked");
 
     // The component objects first, so the menu can bind to them.
@@ -505,10 +505,10 @@ GameObject* BuildHubInterface(PlayerSceneMainManager& manager) {
     auto* level = levelObj->AddComponent<UILevel>();
     GameObject* upObj = Stretched("UIUpgrade", panels);
     auto* up = upObj->AddComponent<UIUpgrade>();
+    BuildMenu(menu, *ctl, menu, taskObj, *task);
+    // After the menu's buttons, so the settings panel draws over them.
     GameObject* setObj = Stretched("UISetting", menu);
     auto* set = setObj->AddComponent<UISetting>();
-
-    BuildMenu(menu, *ctl, menu, taskObj, *task);
     BuildSettings(setObj, *set, setObj);
     BuildHousePanel(houseObj, *house, houseObj);
     BuildShop(shopObj, *shop, shopObj);

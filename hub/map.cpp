@@ -157,16 +157,16 @@ void PlayerSceneMainManager::Reflect(engine::TypeBuilder<PlayerSceneMainManager>
     t.Field("flights", &PlayerSceneMainManager::flights);
     t.Get("_house", [](const PlayerSceneMainManager& m) {
         std::vector<std::string> out;
-        for (auto& h : m._house) out.push_back(h ? h->gameObject()->name : "");
+        for (auto& h : m._house) out.push_back(h ? PathText(h->gameObject()) : "");
         return out;
     });
     t.Get("movecamera", [](const PlayerSceneMainManager& m) {
-        return engine::Value(m.movecamera ? m.movecamera->gameObject() : nullptr);
+        return PathOf(m.movecamera ? m.movecamera->gameObject() : nullptr);
     });
     t.Get("maincamera", [](const PlayerSceneMainManager& m) {
-        return engine::Value(m.maincamera ? m.maincamera->gameObject() : nullptr);
+        return PathOf(m.maincamera ? m.maincamera->gameObject() : nullptr);
     });
-    t.Get("uiobj", [](const PlayerSceneMainManager& m) { return engine::Value(m.uiobj); });
+    t.Get("uiobj", [](const PlayerSceneMainManager& m) { return PathOf(m.uiobj); });
     t.Get("mapView", [](const PlayerSceneMainManager& m) {
         return m.maincamera && m.maincamera->gameObject()->activeInHierarchy();
     });
@@ -299,12 +299,12 @@ void PLayerHouseGround::Reflect(engine::TypeBuilder<PLayerHouseGround>& t) {
     t.Field("player_tag", &PLayerHouseGround::player_tag);
     t.Field("target", &PLayerHouseGround::target);
     t.Field("markerSequences", &PLayerHouseGround::markerSequences);
-    t.Get("petavator", [](const PLayerHouseGround& h) { return engine::Value(h.petavator); });
-    t.Get("lockobj", [](const PLayerHouseGround& h) { return engine::Value(h.lockobj); });
-    t.Get("site", [](const PLayerHouseGround& h) { return engine::Value(h.site); });
-    t.Get("cameramoveposition", [](const PLayerHouseGround& h) { return engine::Value(h.cameramoveposition); });
+    t.Get("petavator", [](const PLayerHouseGround& h) { return PathOf(h.petavator); });
+    t.Get("lockobj", [](const PLayerHouseGround& h) { return PathOf(h.lockobj); });
+    t.Get("site", [](const PLayerHouseGround& h) { return PathOf(h.site); });
+    t.Get("cameramoveposition", [](const PLayerHouseGround& h) { return PathOf(h.cameramoveposition); });
     t.Get("targetrandomposition",
-          [](const PLayerHouseGround& h) { return engine::Value(h.targetrandomposition); });
+          [](const PLayerHouseGround& h) { return PathOf(h.targetrandomposition); });
     t.Get("markerShown", [](const PLayerHouseGround& h) { return IsShown(h.petavator); });
     t.Get("cloudShown", [](const PLayerHouseGround& h) { return IsShown(h.lockobj); });
     t.Get("markerHeight", [](const PLayerHouseGround& h) {
@@ -315,7 +315,7 @@ void PLayerHouseGround::Reflect(engine::TypeBuilder<PLayerHouseGround>& t) {
     t.Get("spawned", [](const PLayerHouseGround& h) { return h.spawnedCount(); });
     t.Get("_player_move_snap", [](const PLayerHouseGround& h) {
         std::vector<std::string> out;
-        for (auto& a : h._player_move_snap) out.push_back(a ? a->name : "");
+        for (auto& a : h._player_move_snap) out.push_back(a ? PathText(a.get()) : "");
         return out;
     });
     t.Get("roamingSpots", [](const PLayerHouseGround& h) { return int(h.randomposition.size()); });
@@ -378,7 +378,7 @@ void AnimalRoam::Reflect(engine::TypeBuilder<AnimalRoam>& t) {
     t.Field("waiting", &AnimalRoam::waiting);
     t.Field("elapsed", &AnimalRoam::elapsed);
     t.Field("dwell", &AnimalRoam::dwell);
-    t.Get("target", [](const AnimalRoam& r) { return engine::Value(r.target); });
+    t.Get("target", [](const AnimalRoam& r) { return PathOf(r.target); });
     t.Get("walking", [](const AnimalRoam& r) {
         engine::Animator* a = r.animator_.get();
         return a != nullptr && !a->GetBool("Stand");

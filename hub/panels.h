@@ -26,6 +26,11 @@ namespace hub {
 // Shows a game object and plays its pop-in (a TweenScale on it or on the named child).
 void ShowPanel(engine::GameObject* panel, const char* popChild = nullptr);
 bool IsShown(const engine::Ref<engine::GameObject>& obj);
+// The object's path from its root ("Map/BoarHouse/CameraMove"), as the automation driver
+// answers a field that refers to an object; null for none.
+engine::Value PathOf(const engine::GameObject* obj);
+inline engine::Value PathOf(const engine::Ref<engine::GameObject>& obj) { return PathOf(obj.get()); }
+std::string PathText(const engine::GameObject* obj);
 // Shows the prompt strip with a text key's text, when the strip exists.
 void PromptText(const std::string& textKey);
 

@@ -227,10 +227,10 @@ void UIControl::Reflect(engine::TypeBuilder<UIControl>& t) {
         return c._currentlevel_sliderlabel ? c._currentlevel_sliderlabel->text : std::string();
     });
     t.Get("sliderValue", [](const UIControl& c) { return c._currentlevel_slider ? c._currentlevel_slider->value : 0.0f; });
-    t.Get("MoreAppPanel", [](const UIControl& c) { return engine::Value(c.MoreAppPanel); });
-    t.Get("RatePanel", [](const UIControl& c) { return engine::Value(c.RatePanel); });
-    t.Get("facebook", [](const UIControl& c) { return engine::Value(c.facebook); });
-    t.Get("setting", [](const UIControl& c) { return engine::Value(c.setting); });
+    t.Get("MoreAppPanel", [](const UIControl& c) { return PathOf(c.MoreAppPanel); });
+    t.Get("RatePanel", [](const UIControl& c) { return PathOf(c.RatePanel); });
+    t.Get("facebook", [](const UIControl& c) { return PathOf(c.facebook); });
+    t.Get("setting", [](const UIControl& c) { return PathOf(c.setting); });
     t.Get("moreAppOpen", [](const UIControl& c) { return IsShown(c.MoreAppPanel); });
     t.Get("rateOpen", [](const UIControl& c) { return IsShown(c.RatePanel); });
     t.Get("facebookOpen", [](const UIControl& c) { return IsShown(c.facebook); });
@@ -309,7 +309,7 @@ void UISetting::Reflect(engine::TypeBuilder<UISetting>& t) {
     t.Op("RenameTown", &UISetting::RenameTown);
     t.Field("applied", &UISetting::applied);
     t.Get("open", [](const UISetting& s) { return IsShown(s.panel); });
-    t.Get("panel", [](const UISetting& s) { return engine::Value(s.panel); });
+    t.Get("panel", [](const UISetting& s) { return PathOf(s.panel); });
     t.Get("musicOff", [](const UISetting& s) { return s._musicclose && s._musicclose->activeSelf(); });
     t.Get("soundOff", [](const UISetting& s) { return s._soundclose && s._soundclose->activeSelf(); });
     t.Get("townInput", [](const UISetting& s) { return s.townInput ? s.townInput->text : std::string(); });

@@ -61,6 +61,15 @@ void ShowPanel(GameObject* panel, const char* popChild) {
     }
 }
 
+std::string PathText(const GameObject* obj) {
+    std::string path;
+    for (const engine::Transform* t = obj ? &obj->transform() : nullptr; t; t = t->parent())
+        path = path.empty() ? t->gameObject()->name : t->gameObject()->name + "/" + path;
+    return path;
+}
+
+engine::Value PathOf(const GameObject* obj) { return obj ? engine::Value(PathText(obj)) : engine::Value(); }
+
 bool IsShown(const engine::Ref<GameObject>& obj) { return obj && obj->activeInHierarchy(); }
 
 void PromptText(const std::string& textKey) {
@@ -178,12 +187,12 @@ void UIHouse::Reflect(engine::TypeBuilder<UIHouse>& t) {
     t.Field("scene_run", &UIHouse::scene_run);
     t.Field("calls", &UIHouse::calls);
     t.Get("open", [](const UIHouse& h) { return h.isOpen(); });
-    t.Get("panelhouseinfo", [](const UIHouse& h) { return engine::Value(h.panelhouseinfo); });
+    t.Get("panelhouseinfo", [](const UIHouse& h) { return PathOf(h.panelhouseinfo); });
     t.Get("housename", [](const UIHouse& h) { return h.housename ? h.housename->text : std::string(); });
     t.Get("states", [](const UIHouse& h) { return h.entryStates(); });
     t.Get("petlist", [](const UIHouse& h) {
         std::vector<std::string> out;
-        for (auto& e : h.petlist) out.push_back(e ? e->name : "");
+        for (auto& e : h.petlist) out.push_back(e ? PathText(e.get()) : "");
         return out;
     });
 }
@@ -285,14 +294,14 @@ void UIShop::Reflect(engine::TypeBuilder<UIShop>& t) {
     t.Op("Purchase", &UIShop::Purchase);
     t.Op("InitAllPlayerData", &UIShop::InitAllPlayerData);
     t.Field("purchases", &UIShop::purchases);
-    t.Get("panelshop", [](const UIShop& s) { return engine::Value(s.panelshop); });
-    t.Get("Panel_NoCoin", [](const UIShop& s) { return engine::Value(s.Panel_NoCoin); });
+    t.Get("panelshop", [](const UIShop& s) { return PathOf(s.panelshop); });
+    t.Get("Panel_NoCoin", [](const UIShop& s) { return PathOf(s.Panel_NoCoin); });
     t.Get("open", [](const UIShop& s) { return IsShown(s.panelshop); });
     t.Get("noCoinShown", [](const UIShop& s) { return IsShown(s.Panel_NoCoin); });
     t.Get("states", [](const UIShop& s) { return s.entryStates(); });
     t.Get("_allplayer", [](const UIShop& s) {
         std::vector<std::string> out;
-        for (auto& e : s._allplayer) out.push_back(e ? e->name : "");
+        for (auto& e : s._allplayer) out.push_back(e ? PathText(e.get()) : "");
         return out;
     });
 }

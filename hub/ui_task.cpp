@@ -282,12 +282,12 @@ void UITask::Reflect(engine::TypeBuilder<UITask>& t) {
     t.Get("tasktaglist", [](const UITask& u) { return u.tasktaglist; });
     t.Get("tasklist", [](const UITask& u) {
         std::vector<std::string> out;
-        for (auto& i : u.tasklist) out.push_back(i ? i->name : "");
+        for (auto& i : u.tasklist) out.push_back(i ? PathText(i.get()) : "");
         return out;
     });
     t.Get("cardSlot", [](const UITask& u) { return u.cardSlot(); });
     t.Get("cardOpen", [](const UITask& u) { return IsShown(u.paneltask); });
-    t.Get("paneltask", [](const UITask& u) { return engine::Value(u.paneltask); });
+    t.Get("paneltask", [](const UITask& u) { return PathOf(u.paneltask); });
     t.Get("startShown", [](const UITask& u) { return IsShown(u.buttontaskstart); });
     t.Get("skipShown", [](const UITask& u) { return IsShown(u.buttontaskskip); });
     t.Get("getShown", [](const UITask& u) { return IsShown(u.buttontaskget); });
@@ -384,7 +384,7 @@ void UILevel::Reflect(engine::TypeBuilder<UILevel>& t) {
     t.Get("toplabel", [](const UILevel& u) { return u.toplabel ? u.toplabel->text : std::string(); });
     t.Get("levelinfolevel", [](const UILevel& u) { return u.levelinfolevel ? u.levelinfolevel->text : std::string(); });
     t.Get("sprites", [](const UILevel& u) { return u.buttonSprites(); });
-    t.Get("panel", [](const UILevel& u) { return engine::Value(u.panel); });
+    t.Get("panel", [](const UILevel& u) { return PathOf(u.panel); });
 }
 
 // ---- UIUpgrade ------------------------------------------------------------------------------
@@ -413,7 +413,13 @@ void UIUpgrade::ShowUIUpgrade() {
         if (!icon) continue;
         const bool used = k < addsprite.size();
         icon->gameObject()->SetActive(used);
-        if (used) icon->sprite = addsprite[k];
+        if (!used) continue;
+        icon->sprite = addsprite[k];
+        // The shown icons sit centred in their row.
+        const float n = float(std::min(addsprite.size(), spriteicon.size()));
+        glm::vec3 p = icon->transform().localPosition();
+        p.x = (float(k) - (n - 1.0f) * 0.5f) * 130.0f;
+        icon->transform().SetLocalPosition(p);
     }
     if (engine::Label* l = _label_coin.get())
         l->SetText(std::to_string(core::GameCatalogue::Level_Reward[size_t(std::min(level + 1, 14))]));
@@ -445,7 +451,7 @@ void UIUpgrade::Reflect(engine::TypeBuilder<UIUpgrade>& t) {
     t.Get("open", [](const UIUpgrade& u) { return IsShown(u._panel); });
     t.Get("_label_coin", [](const UIUpgrade& u) { return u._label_coin ? u._label_coin->text : std::string(); });
     t.Get("addsprite", [](const UIUpgrade& u) { return u.addsprite; });
-    t.Get("_panel", [](const UIUpgrade& u) { return engine::Value(u._panel); });
+    t.Get("_panel", [](const UIUpgrade& u) { return PathOf(u._panel); });
 }
 
 }  // namespace hub

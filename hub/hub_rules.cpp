@@ -137,6 +137,14 @@ HubBack HubBackStep(const OpenPanels& open) {
     if (open.ratePanel) return HubBack::RatePanel;
     if (open.shop) return HubBack::Shop;
     if (open.moreGames) return HubBack::MoreGames;
+    if (open.noCoin) return HubBack::NoCoin;
+    if (open.levelUp) return HubBack::LevelUp;
+    if (open.taskCard) return HubBack::TaskCard;
+    if (open.levelInfo) return HubBack::LevelInfo;
+    if (open.level) return HubBack::Level;
+    if (open.setting) return HubBack::Setting;
+    if (open.social) return HubBack::Social;
+    if (open.house) return HubBack::House;
     return HubBack::Quit;
 }
 
@@ -146,6 +154,14 @@ const char* HubBackName(HubBack step) {
         case HubBack::RatePanel: return "CloseRatePanel";
         case HubBack::Shop: return "ShopClose";
         case HubBack::MoreGames: return "CloseMore";
+        case HubBack::NoCoin: return "CloseNoCoin";
+        case HubBack::LevelUp: return "UpgradeBack";
+        case HubBack::TaskCard: return "ButtonCloseTask";
+        case HubBack::LevelInfo: return "ButtonCloseInfo";
+        case HubBack::Level: return "LevelClose";
+        case HubBack::Setting: return "ButtonSetting";
+        case HubBack::Social: return "CloseFaceBook";
+        case HubBack::House: return "HouseBack";
         case HubBack::Quit: return "Quit";
     }
     return "";

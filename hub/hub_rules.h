@@ -94,10 +94,17 @@ inline constexpr float kTapPixels = 15.0f;
 inline constexpr float kTapRayLength = 150.0f;
 bool IsTap(float movedPixels);
 
-// The hub's closes on the back key, in this order; Quit when none is open.
-enum class HubBack { MoreApp, RatePanel, Shop, MoreGames, Quit };
+// The hub's closes on the back key, in this order; Quit when none is open. The first four are
+// the game's fixed order; the hub's other panels follow, so back never quits the game from under
+// an open panel (the house panel last: closing it flies the camera back).
+enum class HubBack {
+    MoreApp, RatePanel, Shop, MoreGames,
+    NoCoin, LevelUp, TaskCard, LevelInfo, Level, Setting, Social, House, Quit
+};
 struct OpenPanels {
     bool moreApp = false, ratePanel = false, shop = false, moreGames = false;
+    bool noCoin = false, levelUp = false, taskCard = false, levelInfo = false, level = false,
+         setting = false, social = false, house = false;
 };
 HubBack HubBackStep(const OpenPanels& open);
 const char* HubBackName(HubBack step);

@@ -35,6 +35,8 @@
 #include "engine/render/scene/mesh_renderer.h"
 #include "engine/render/scene/particle_system.h"
 #include "engine/time/application.h"
+#include <SDL.h>
+
 #include "engine/flow/static_ops.h"
 #include "engine/text/localization.h"
 #include "core/state/game_prefs_key.h"
@@ -332,11 +334,34 @@ void HubBackKey() {
     }
     if (UIShop* s = UIShop::instance.get()) open.shop = IsShown(s->panelshop);
     if (ads::UIMoreGames* m = ads::UIMoreGames::instance.get()) open.moreGames = IsShown(m->CloseButton);
+    if (UIShop* s = UIShop::instance.get()) open.noCoin = IsShown(s->Panel_NoCoin);
+    if (UIUpgrade* u = UIUpgrade::instance.get()) open.levelUp = IsShown(u->_panel);
+    if (UITask* t = UITask::instance.get()) open.taskCard = IsShown(t->paneltask) && !t->rewarding;
+    if (UILevel* l = UILevel::instance.get()) {
+        open.levelInfo = IsShown(l->levelinfo);
+        open.level = IsShown(l->panel);
+    }
+    if (UIControl* c = UIControl::instance.get()) {
+        open.setting = IsShown(c->setting);
+        open.social = IsShown(c->facebook);
+    }
+    // The close-up's panel, once the flight has ended (a flight under way finishes first).
+    if (UIHouse* h = UIHouse::instance.get()) open.house = h->isOpen();
+    if (PlayerSceneMainManager* m = PlayerSceneMainManager::instance.get(); m && m->is_movecamera && !open.house)
+        return;
     switch (HubBackStep(open)) {
         case HubBack::MoreApp: UIControl::instance->CloseMoreApp(); break;
         case HubBack::RatePanel: UIControl::instance->CloseRatePanel(); break;
         case HubBack::Shop: UIShop::instance->ButtonClose(); break;
         case HubBack::MoreGames: ads::UIMoreGames::instance->CloseMore(); break;
+        case HubBack::NoCoin: UIShop::instance->CloseNoCoin(); break;
+        case HubBack::LevelUp: UIUpgrade::instance->ButtonBack(); break;
+        case HubBack::TaskCard: UITask::instance->ButtonCloseTask(); break;
+        case HubBack::LevelInfo: UILevel::instance->ButtonCloseInfo(); break;
+        case HubBack::Level: UILevel::instance->ButtonClose(); break;
+        case HubBack::Setting: UIControl::instance->ButtonSetting(); break;
+        case HubBack::Social: UIControl::instance->CloseFaceBook(); break;
+        case HubBack::House: UIHouse::instance->ButtonBack(); break;
         case HubBack::Quit:
             engine::Log::Info("Back key on the map: the game quits");
             engine::Application::Quit();
@@ -436,6 +461,40 @@ void ForwardOps(const char* typeName, engine::Ref<T>& instance) {
 }  // namespace
 
 void RegisterHubScene() {
+    // "wheel X Y NOTCHES": the mouse moves to (X, Y) (pixels, origin bottom-left) and the wheel
+    // turns, as SDL events through the window's own event queue (a window only: the map camera
+    // zooms about the pointer; positive notches zoom in).
+    engine::StaticOps::RegisterCommand("wheel", [](const std::vector<std::string>& a, std::string& error) -> std::string {
+        if (a.size() != 3) {
+            error = "usage: wheel X Y NOTCHES";
+            return {};
+        }
+        if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+            error = "wheel needs a window";
+            return {};
+        }
+        const float x = std::stof(a[0]), y = std::stof(a[1]);
+        const int notches = std::stoi(a[2]);
+        int w = 0, h = 0;
+        SDL_Window* window = SDL_GetMouseFocus() ? SDL_GetMouseFocus() : SDL_GetKeyboardFocus();
+        if (window) SDL_GetWindowSize(window, &w, &h);
+        SDL_Event move{};
+        move.type = SDL_MOUSEMOTION;
+        move.motion.windowID = window ? SDL_GetWindowID(window) : 0;
+        move.motion.x = int(x);
+        move.motion.y = int(float(h > 0 ? h : engine::Screen::height) - y);
+        SDL_PushEvent(&move);
+        SDL_Event wheel{};
+        wheel.type = SDL_MOUSEWHEEL;
+        wheel.wheel.windowID = move.motion.windowID;
+        wheel.wheel.y = notches;
+#if SDL_VERSION_ATLEAST(2, 0, 18)
+        wheel.wheel.preciseY = float(notches);
+#endif
+        wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+        SDL_PushEvent(&wheel);
+        return "{\"notches\":" + std::to_string(notches) + "}";
+    });
     // "call Hub.SetLanguage Chinese": the interface language, for screenshots of a hub started
     // with --scene (the splash, which picks the language, is skipped then).
     engine::StaticOps::RegisterString("Hub.SetLanguage", [](const std::string& name) {

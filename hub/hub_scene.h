@@ -30,7 +30,9 @@ void RegisterHubTaskIconTemplate();
 void RegisterHubScene();
 
 // What the back key does in the hub: the first open of the more-apps panel, the rating panel,
-// the shop and the more-games panel closes; with none open the game quits.
+// the shop and the more-games panel closes; then the hub's other panels (not-enough-coins,
+// level-up, task card, level detail, level panel, settings, social, house panel); with none
+// open the game quits. During a camera flight it waits for the flight to end.
 void HubBackKey();
 
 }  // namespace hub

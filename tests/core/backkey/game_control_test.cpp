@@ -82,6 +82,27 @@ TEST_F(GameControlTest, TheHubsFourClosesInTheirOrder) {
     EXPECT_TRUE(engine::Application::isQuitting);
 }
 
+TEST_F(GameControlTest, BackClosesTheHubsOtherPanelsBeforeItQuits) {
+    EnterHub();
+    TapHouse(1);
+    Control()->BackAction();  // during the flight: nothing yet
+    EXPECT_FALSE(engine::Application::isQuitting);
+    world.StepSeconds(2.4f);
+    ASSERT_TRUE(HousePanel().isOpen());
+    hub::UILevel::instance->Show();  // the level panel over the close-up
+    Control()->BackAction();
+    world.StepSeconds(0.5f);
+    EXPECT_FALSE(Shown(hub::UILevel::instance->panel)) << "the level panel first";
+    EXPECT_TRUE(HousePanel().isOpen());
+    Control()->BackAction();
+    EXPECT_FALSE(HousePanel().isOpen()) << "then the house panel, flying back";
+    Control()->BackAction();  // the return flight: nothing
+    EXPECT_FALSE(engine::Application::isQuitting);
+    world.StepSeconds(3.0f);
+    Control()->BackAction();
+    EXPECT_TRUE(engine::Application::isQuitting);
+}
+
 TEST_F(GameControlTest, ABackPressDuringASceneChangeOrWithoutAControllerDoesNothing) {
     EnterHub();
     engine::SceneManager::Register(core::kSelectorScene, [] {});

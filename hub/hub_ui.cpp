@@ -19,6 +19,7 @@
 #include "engine/ui/tweens.h"
 #include "engine/ui/ui.h"
 #include "engine/ui/widget.h"
+#include "hub/coin_burst.h"
 #include "hub/hub_scene.h"
 #include "hub/hub_sounds.h"
 #include "hub/map.h"
@@ -384,7 +385,7 @@ void BuildUpgradePanel(GameObject* canvas, UIUpgrade& up, GameObject* upObj) {
 // ---- settings, more apps, rating, social, prompt ----------------------------------------------------
 
 void BuildSettings(GameObject* canvas, UISetting& set, GameObject* setObj) {
-    engine::Panel* body = AddPanel(canvas, "SettingPanel", {1.0f, 1.0f}, {-250, -290}, {440, 420});
+    engine::Panel* body = AddPanel(canvas, "SettingPanel", {1.0f, 1.0f}, {-250, -270}, {440, 360});
     GameObject* p = body->gameObject();
     body->color.a = 1.0f;
     GameObject* b = p;
@@ -520,6 +521,20 @@ GameObject* BuildHubInterface(PlayerSceneMainManager& manager) {
     BuildRate(more, *ctl, menu);
     BuildSocial(more, *ctl, menu);
     ads::BuildMoreGamesPanel(panels);
+
+    // Coins that fly to the wallet after a purchase or a coin reward, over every panel.
+    GameObject* burstCanvas = AddCanvas("BurstCanvas", 60);
+    GameObject* burstObj = Stretched("CoinBurst", burstCanvas);
+    auto* burst = burstObj->AddComponent<CoinBurst>();
+    burst->wallet = {-640.0f + 60.0f, 360.0f - 50.0f, 0.0f};
+    for (int k = 0; k < 10; ++k) {
+        GameObject* c = AddCoinIcon(burstObj, "Coin" + std::to_string(k), {0.5f, 0.5f}, {0, 0}, 40);
+        if (auto* img = c->GetComponent<engine::Image>()) img->raycastTarget = false;
+        for (auto* g : c->GetComponentsInChildren<engine::Image>(true)) g->raycastTarget = false;
+        for (auto* g : c->GetComponentsInChildren<engine::Panel>(true)) g->raycastTarget = false;
+        c->SetActive(false);
+        burst->coins.push_back(c);
+    }
 
     GameObject* promptCanvas = AddCanvas("PromptCanvas", 70);
     GameObject* promptObj = Stretched("UIPrompt", promptCanvas);

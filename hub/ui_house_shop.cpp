@@ -10,6 +10,7 @@
 #include "engine/object/static_reset.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/tweens.h"
+#include "hub/coin_burst.h"
 #include "hub/hub_rules.h"
 #include "hub/map.h"
 #include "hub/panels.h"
@@ -242,6 +243,7 @@ void UIShop::Purchase(int i) {
     GamePrefsKey::SavePlayerIsBuy(GamePrefsKey::GetPlayerName(i), true);
     GamePrefsKey::AddGameCoins(-price);
     ++purchases;
+    if (CoinBurst::instance) CoinBurst::instance->PlayCentre();
     // Every current task naming the animal counts as done (its own reward is not paid). The
     // flags go first, all at this level; the experience can only reach a level-up on the last.
     const std::vector<int> slots = SlotsNamingAnimal(GamePrefsKey::GetGameCurrentLevelData(), i);

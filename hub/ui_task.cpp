@@ -14,6 +14,7 @@
 #include "engine/ui/controls.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/widget.h"
+#include "hub/coin_burst.h"
 #include "hub/hub_rules.h"
 #include "hub/map.h"
 #include "hub/panels.h"
@@ -234,6 +235,7 @@ void UITask::ShowAddCoinAndExpEffect() {
         if (PlayerSceneMainManager::instance) PlayerSceneMainManager::instance->InitPlayerVisible();
     } else if (kind == core::kRewardCoins) {
         core::AudioManager::PlayButtonGetCoin();
+        if (CoinBurst::instance) CoinBurst::instance->Play({0.0f, -150.0f, 0.0f});
         if (GameObject* coin = labelcoin.get()) {
             coin->SetActive(true);
             if (auto* l = coin->GetComponent<engine::Label>()) l->SetText("+" + std::to_string(value));

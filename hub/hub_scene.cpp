@@ -418,7 +418,7 @@ void BuildHubScene() {
         manager->_house.push_back(house);
     }
     BuildVolcano(map, floorLayer);
-    ads::AdsVedio* gift = ads::BuildGift(map, {-6.5f, 0.0f, -9.0f});
+    ads::AdsVedio* gift = ads::BuildGift(map, {-7.0f, 0.0f, 0.8f});  // beside the square, clear of the banner
     if (GameObject* box = gift->panel.get()) box->layer = floorLayer;
 
     GameObject::Create("GLIptController")->AddComponent<GLIptController>();

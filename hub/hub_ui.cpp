@@ -146,14 +146,14 @@ void BuildMenu(GameObject* menu, UIControl& ctl, GameObject* ctlObj, GameObject*
     MenuButton(menu, "ButtonShop", {1.0f, 0.5f}, {-100, 150}, "Shop", Primary(), ctlObj, "ButtonShop");
     MenuButton(menu, "ButtonLevel", {1.0f, 0.5f}, {-100, 58}, "Level", Secondary(), ctlObj, "ButtonLevel");
     MenuButton(menu, "ButtonLittleGame", {1.0f, 0.5f}, {-100, -34}, "MiniGames", Good(), ctlObj, "ButtonLittleGame");
-    // Smaller ones along the bottom-left.
-    auto small = [&](const char* name, float x, const char* key, const char* op) {
-        engine::Button* b = AddButton(menu, name, {0.0f, 0.0f}, {x, 52}, {140, 64}, key, false);
+    // Smaller ones stacked bottom-left, clear of the bottom banner.
+    auto small = [&](const char* name, float y, const char* key, const char* op) {
+        engine::Button* b = AddButton(menu, name, {0.0f, 0.0f}, {92, y}, {150, 64}, key, false);
         Wire(b, ctlObj, op);
     };
-    small("ButtonMoreApp", 88, "MoreApps", "ShowMoreApp");
-    small("ButtonRate", 238, "Rate", "ShowRatePanel");
-    small("ButtonFaceBook", 388, "Social", "ShowFaceBook");
+    small("ButtonMoreApp", 196, "MoreApps", "ShowMoreApp");
+    small("ButtonRate", 124, "Rate", "ShowRatePanel");
+    small("ButtonFaceBook", 52, "Social", "ShowFaceBook");
 
     // The task board: a caption, the hidden template, and the first icon's place.
     engine::Panel* board = AddPanel(menu, "TaskBoard", {0.0f, 1.0f}, {62, -250}, {104, 340});

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "ads/ads_vedio.h"
 #include "engine/anim/animator.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/render/scene/camera_rigs.h"
@@ -164,6 +165,26 @@ TEST_F(HubTest, TheVolcanoJumpsWhenTapped) {
     EXPECT_EQ(volcano->clicks, 1);
     world.StepSeconds(0.4f);
     EXPECT_NEAR(glm::distance(volcano->transform().position(), volcano->startpos), 0.0f, 1e-3f);
+}
+
+TEST_F(HubTest, TappingTheGiftPlaysTheRewardedVideoThatPays) {
+    ads::MobileAdsManager* m = ReadyManager();
+    ASSERT_TRUE(StepUntilAllReady(m));
+    EnterHub();
+    world.StepSeconds(5.2f);
+    ads::AdsVedio* gift = ads::AdsVedio::instace.get();
+    ASSERT_NE(gift, nullptr);
+    ASSERT_TRUE(Shown(gift->panel)) << "shown once a rewarded video is ready";
+    engine::Camera* cam = Manager().maincamera.get();
+    const glm::vec3 s = cam->WorldToScreenPoint(gift->panel->transform().position() + glm::vec3(0, 0.6f, 0));
+    Touch({s.x, s.y}, {s.x, s.y});
+    EXPECT_EQ(hub::GLIptController::instance->lastHit, "gift");
+    ASSERT_EQ(Showing(), "rewardedVideo");
+    WatchAd();
+    world.Step(3);
+    EXPECT_GE(GamePrefsKey::GetGameCoins(), 200 + 30);
+    EXPECT_LE(GamePrefsKey::GetGameCoins(), 200 + 49);
+    EXPECT_EQ(Manager().flights, 0) << "the gift is not a house";
 }
 
 TEST_F(HubTest, WithEveryAnimalOwnedEachHouseRoamsItsFourOnTheNavigationMesh) {

@@ -227,6 +227,14 @@ void UIControl::Reflect(engine::TypeBuilder<UIControl>& t) {
         return c._currentlevel_sliderlabel ? c._currentlevel_sliderlabel->text : std::string();
     });
     t.Get("sliderValue", [](const UIControl& c) { return c._currentlevel_slider ? c._currentlevel_slider->value : 0.0f; });
+    // The Part's own names: labels answer their text, the bar its value.
+    t.Get("_coin_label", [](const UIControl& c) { return c._coin_label ? c._coin_label->text : std::string(); });
+    t.Get("_townname_label", [](const UIControl& c) { return c._townname_label ? c._townname_label->text : std::string(); });
+    t.Get("_currentlevel_label", [](const UIControl& c) { return c._currentlevel_label ? c._currentlevel_label->text : std::string(); });
+    t.Get("_currentlevel_sliderlabel", [](const UIControl& c) {
+        return c._currentlevel_sliderlabel ? c._currentlevel_sliderlabel->text : std::string();
+    });
+    t.Get("_currentlevel_slider", [](const UIControl& c) { return c._currentlevel_slider ? c._currentlevel_slider->value : 0.0f; });
     t.Get("MoreAppPanel", [](const UIControl& c) { return PathOf(c.MoreAppPanel); });
     t.Get("RatePanel", [](const UIControl& c) { return PathOf(c.RatePanel); });
     t.Get("facebook", [](const UIControl& c) { return PathOf(c.facebook); });
@@ -310,6 +318,8 @@ void UISetting::Reflect(engine::TypeBuilder<UISetting>& t) {
     t.Field("applied", &UISetting::applied);
     t.Get("open", [](const UISetting& s) { return IsShown(s.panel); });
     t.Get("panel", [](const UISetting& s) { return PathOf(s.panel); });
+    t.Get("_musicclose", [](const UISetting& s) { return PathOf(s._musicclose); });
+    t.Get("_soundclose", [](const UISetting& s) { return PathOf(s._soundclose); });
     t.Get("musicOff", [](const UISetting& s) { return s._musicclose && s._musicclose->activeSelf(); });
     t.Get("soundOff", [](const UISetting& s) { return s._soundclose && s._soundclose->activeSelf(); });
     t.Get("townInput", [](const UISetting& s) { return s.townInput ? s.townInput->text : std::string(); });
@@ -358,6 +368,7 @@ void UIPrompt::Reflect(engine::TypeBuilder<UIPrompt>& t) {
     t.Op("ShowPaomptBg", &UIPrompt::ShowPaomptBg);
     t.Op("HidePrompt", &UIPrompt::HidePrompt);
     t.Get("shown", [](const UIPrompt& p) { return IsShown(p._panel); });
+    t.Get("_panel", [](const UIPrompt& p) { return PathOf(p._panel); });
     t.Get("message", [](const UIPrompt& p) { return p.text(); });
 }
 

@@ -290,6 +290,16 @@ void UITask::Reflect(engine::TypeBuilder<UITask>& t) {
     t.Get("cardSlot", [](const UITask& u) { return u.cardSlot(); });
     t.Get("cardOpen", [](const UITask& u) { return IsShown(u.paneltask); });
     t.Get("paneltask", [](const UITask& u) { return PathOf(u.paneltask); });
+    t.Get("buttontaskstart", [](const UITask& u) { return PathOf(u.buttontaskstart); });
+    t.Get("buttontaskskip", [](const UITask& u) { return PathOf(u.buttontaskskip); });
+    t.Get("buttontaskget", [](const UITask& u) { return PathOf(u.buttontaskget); });
+    t.Get("skipLabel", [](const UITask& u) {
+        engine::GameObject* l = u.buttontaskskip ? u.buttontaskskip->FindChild("Label") : nullptr;
+        auto* label = l ? l->GetComponent<engine::Label>() : nullptr;
+        return label ? label->text : std::string();
+    });
+    t.Get("task", [](const UITask& u) { return PathOf(u.task); });
+    t.Get("taskzero", [](const UITask& u) { return PathOf(u.taskzero); });
     t.Get("startShown", [](const UITask& u) { return IsShown(u.buttontaskstart); });
     t.Get("skipShown", [](const UITask& u) { return IsShown(u.buttontaskskip); });
     t.Get("getShown", [](const UITask& u) { return IsShown(u.buttontaskget); });
@@ -387,6 +397,12 @@ void UILevel::Reflect(engine::TypeBuilder<UILevel>& t) {
     t.Get("levelinfolevel", [](const UILevel& u) { return u.levelinfolevel ? u.levelinfolevel->text : std::string(); });
     t.Get("sprites", [](const UILevel& u) { return u.buttonSprites(); });
     t.Get("panel", [](const UILevel& u) { return PathOf(u.panel); });
+    t.Get("levelinfo", [](const UILevel& u) { return PathOf(u.levelinfo); });
+    t.Get("buttonlist", [](const UILevel& u) {
+        std::vector<std::string> out;
+        for (auto& b : u.buttonlist) out.push_back(b ? PathText(b.get()) : "");
+        return out;
+    });
 }
 
 // ---- UIUpgrade ------------------------------------------------------------------------------
@@ -454,6 +470,11 @@ void UIUpgrade::Reflect(engine::TypeBuilder<UIUpgrade>& t) {
     t.Get("_label_coin", [](const UIUpgrade& u) { return u._label_coin ? u._label_coin->text : std::string(); });
     t.Get("addsprite", [](const UIUpgrade& u) { return u.addsprite; });
     t.Get("_panel", [](const UIUpgrade& u) { return PathOf(u._panel); });
+    t.Get("spriteicon", [](const UIUpgrade& u) {
+        std::vector<std::string> out;
+        for (auto& i : u.spriteicon) out.push_back(i ? PathText(i->gameObject()) : "");
+        return out;
+    });
 }
 
 }  // namespace hub

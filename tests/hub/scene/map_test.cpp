@@ -167,6 +167,24 @@ TEST_F(HubTest, TheVolcanoJumpsWhenTapped) {
     EXPECT_NEAR(glm::distance(volcano->transform().position(), volcano->startpos), 0.0f, 1e-3f);
 }
 
+TEST_F(HubTest, EveryVisitBuildsTheSameHubAndOnlyTheFirstGreetsWithMoreGames) {
+    EnterHub(false);
+    EXPECT_TRUE(Shown(ads::UIMoreGames::instance->CloseButton)) << "the first visit of the run";
+    world.StepSeconds(3.0f);
+    const size_t objects = engine::SceneManager::GetActiveScene().objectCount();
+    for (int visit = 2; visit <= 3; ++visit) {
+        engine::SceneManager::LoadScene("SceneA");
+        world.Step();
+        EnterHub(false);
+        world.StepSeconds(3.0f);
+        engine::GameObject* more = engine::GameObject::FindIncludingInactive("MoreGamesPanel");
+        ASSERT_NE(more, nullptr);
+        EXPECT_FALSE(more->activeSelf()) << visit;
+        EXPECT_EQ(engine::SceneManager::GetActiveScene().objectCount(), objects) << visit;
+        EXPECT_EQ(House(0).spawnedCount(), 1) << "the owned animal is spawned again, once";
+    }
+}
+
 TEST_F(HubTest, TappingTheGiftPlaysTheRewardedVideoThatPays) {
     ads::MobileAdsManager* m = ReadyManager();
     ASSERT_TRUE(StepUntilAllReady(m));

@@ -291,7 +291,7 @@ private:
             // selector visit after every scene has been walked.
             if (!haveSelectorCensus_ || !AllWalked()) {
                 selectorCensus_ = now;
-                haveSelectorCensus_ = true;
+                haveSelectorCensus_ = AllWalked();
             } else if (now.objects != selectorCensus_.objects || now.components != selectorCensus_.components ||
                        now.tasks > selectorCensus_.tasks + kSpareSequences) {
                 Fail("visit " + std::to_string(rep_.visits[scene_]) + " of the selector holds " + now.Text() +

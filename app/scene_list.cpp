@@ -11,6 +11,7 @@
 #include "core/scene_names.h"
 #include "core/state/state_automation.h"
 #include "engine/net/ad_automation.h"
+#include "hub/hub_scene.h"
 #include "minigames/drawlines/drawlines_scene.h"
 #include "minigames/mathquiz/mathquiz_scene.h"
 #include "minigames/memory/memory_scene.h"
@@ -40,6 +41,7 @@ void RegisterScenes() {
     RegisterGameCommands();
     ads::InstallBootHooks();  // the logo scene makes the ads manager; the loading screen shows its ad
     core::RegisterBootScenes();  // the logo scene is build index 0
+    hub::RegisterHubScene();     // "SceneMain", build index 3
     minigames::RegisterSelectorScene();
     tiles2048::RegisterScene();
     mathquiz::RegisterScene();

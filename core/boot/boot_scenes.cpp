@@ -10,7 +10,6 @@ void RegisterBootScenes() {
     engine::SceneManager::Register(kLogoScene, BuildLogoScene);
     engine::SceneManager::Register(kSplashScene, BuildSplashScene);
     engine::SceneManager::Register(kLoadingScene, BuildLoadingScene);
-    engine::SceneManager::Register(kHubScene, BuildHubPlaceholderScene);
 }
 
 }  // namespace core

@@ -1,9 +1,9 @@
-// The boot chain's scenes and the hub's stand-in, in build order:
+// The boot chain's scenes, in build order:
 //
 //   0 "Logo"          the logo (Logo, 5 s), then "Main"
 //   1 "Main"          the splash (UISplash: analytics, language), then "SceneLoading"
-//   2 "SceneLoading"  the loading screen (UILoading), then "SceneMain"
-//   3 "SceneMain"     a placeholder hub until the real one is built (HubPlaceholder)
+//   2 "SceneLoading"  the loading screen (UILoading), then "SceneMain" (the hub, registered by
+//                     the hub module right after these: build index 3)
 //
 // RegisterBootScenes must come first in the scene list, so that the logo is build index 0.
 #pragma once
@@ -18,6 +18,5 @@ void RegisterBootScenes();
 void BuildLogoScene();
 void BuildSplashScene();
 void BuildLoadingScene();
-void BuildHubPlaceholderScene();
 
 }  // namespace core

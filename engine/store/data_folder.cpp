@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "engine/log/log.h"
+#include "engine/object/static_reset.h"
 
 namespace engine::DataFolder {
 namespace {
@@ -167,4 +168,11 @@ bool Remove(std::string_view fileName) {
     return false;
 }
 
+}  // namespace engine::DataFolder
+
+namespace engine::DataFolder {
+namespace {
+void ForgetPath() { gPath.clear(); }  // back to the default folder
+}  // namespace
+WT_STATIC_RESET(ForgetPath)
 }  // namespace engine::DataFolder

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/audio/game_sounds.h"
+#include "core/backkey/game_control.h"
 #include "core/look/look.h"
 #include "core/boot/scene_controller.h"
 #include "core/boot/spin_icon.h"
@@ -172,6 +173,7 @@ void BuildSelectorScene() {
     AddSkyCamera();
 
     auto* sceneController = GameObject::Create("SceneController")->AddComponent<core::SceneController>();
+    GameObject::Create("GameControl")->AddComponent<core::GameControl>();  // the back key: to the hub
     auto* controller = GameObject::Create("LittleGameController")->AddComponent<LittleGameController>();
     for (const GameSlot& slot : kGameSlots) controller->SceneNames.emplace_back(slot.scene);
 

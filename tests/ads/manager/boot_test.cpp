@@ -8,7 +8,7 @@
 #include "core/boot/analytics.h"
 #include "core/boot/boot_hooks.h"
 #include "core/boot/boot_scenes.h"
-#include "core/boot/hub_placeholder.h"
+#include "hub/hub_scene.h"
 #include "core/boot/scene_controller.h"
 #include "core/state/state_hooks.h"
 #include "engine/object/static_reset.h"
@@ -25,6 +25,7 @@ protected:
     AdsBootTest() {
         ResetCore();
         core::RegisterBootScenes();
+        hub::RegisterHubScene();
         ads::InstallBootHooks();
     }
     ~AdsBootTest() override { ResetCore(); }

@@ -11,6 +11,7 @@
 #include "core/text/text_lookup.h"
 #include "core/text/ui_localize_text.h"
 #include "engine/log/log.h"
+#include "hub/map.h"
 
 namespace boot_test {
 namespace {
@@ -20,6 +21,7 @@ protected:
     void SetUp() override {
         BootTest::SetUp();
         core::RegisterBootScenes();
+        hub::RegisterHubScene();  // the chain ends on the hub
     }
     // What the platform does at launch: the first scene of the build.
     void Launch() {
@@ -60,8 +62,8 @@ TEST_F(BootChainTest, RunsLogoSplashLoadingHubWithTheirTimings) {
     EXPECT_EQ(core::Analytics::logLevel(), core::Analytics::LogLevel::Verbose);
     EXPECT_EQ(core::TextLookup::CurrentLanguage(), "English");
 
-    // The hub is the placeholder, with its controller and fade in place.
-    EXPECT_TRUE(core::HubPlaceholder::instance);
+    // The hub, with its controller and fade in place.
+    EXPECT_TRUE(hub::PlayerSceneMainManager::instance);
     ASSERT_TRUE(core::SceneController::instance);
     EXPECT_TRUE(core::SceneController::instance->Is_Loading);
     EXPECT_NE(engine::GameObject::Find("Fade"), nullptr);
@@ -88,27 +90,20 @@ TEST_F(BootChainTest, LogoWaitsItsSleepTimeThenLoadsTheSplash) {
 TEST_F(BootChainTest, NewPlayerOnTheHub) {
     Launch();
     ASSERT_GE(FramesUntilScene(core::kHubScene), 0);
-    world.Step();  // the hub's first frame: starts and the first refresh
+    world.StepSeconds(0.6f);  // the hub's first frames: the refresh, then the stored switches
 
-    EXPECT_EQ(TextOf("CoinsLabel"), "200");
+    EXPECT_EQ(TextOf("CoinLabel"), "200");
     EXPECT_EQ(TextOf("LevelLabel"), "1");
     EXPECT_EQ(TextOf("TownLabel"), "Oak Glen");
-    EXPECT_EQ(TextOf("SoundState"), "On");
-    EXPECT_EQ(TextOf("MusicState"), "On");
     EXPECT_EQ(TextOf("LevelTitle"), "Level");
     EXPECT_FLOAT_EQ(core::AudioManager::GetMusicVolume(), 1.0f);
     EXPECT_FLOAT_EQ(core::AudioManager::GetSFXVolume(), 1.0f);
-    // Only the boot chain is in this build: nowhere else to go yet.
-    EXPECT_NE(engine::GameObject::Find("ComingSoon"), nullptr);
 
     // Changes to the saved game reach the labels through the hub refresh.
     core::GamePrefsKey::AddGameCoins(55);
     core::GamePrefsKey::SetTownName("Fern Hollow");
-    EXPECT_EQ(TextOf("CoinsLabel"), "255");
+    EXPECT_EQ(TextOf("CoinLabel"), "255");
     EXPECT_EQ(TextOf("TownLabel"), "Fern Hollow");
-    core::GamePrefsKey::SaveIsMusic(false);
-    core::HubPlaceholder::instance->Refresh();
-    EXPECT_EQ(TextOf("MusicState"), "Off");
 }
 
 TEST_F(BootChainTest, SavedGameShowsOnTheHub) {
@@ -116,10 +111,9 @@ TEST_F(BootChainTest, SavedGameShowsOnTheHub) {
     core::GamePrefsKey::AddGameCoins(800);
     core::GamePrefsKey::SaveIsSound(false);
     Enter(core::kHubScene);
-    world.Step();
-    EXPECT_EQ(TextOf("CoinsLabel"), "1000");
+    world.StepSeconds(0.6f);
+    EXPECT_EQ(TextOf("CoinLabel"), "1000");
     EXPECT_EQ(TextOf("LevelLabel"), "5");
-    EXPECT_EQ(TextOf("SoundState"), "Off");
     EXPECT_FLOAT_EQ(core::AudioManager::GetSFXVolume(), 0.0f);
 }
 

@@ -11,7 +11,7 @@
 #include "core/audio/audio_manager.h"
 #include "core/boot/analytics.h"
 #include "core/boot/boot_hooks.h"
-#include "core/boot/hub_placeholder.h"
+#include "hub/hub_scene.h"
 #include "core/boot/scene_controller.h"
 #include "core/state/game_prefs_key.h"
 #include "core/state/state_hooks.h"

@@ -18,6 +18,7 @@ protected:
     void SetUp() override {
         BootTest::SetUp();
         core::RegisterBootScenes();
+        hub::RegisterHubScene();  // the chain ends on the hub
     }
     // Steps the loading screen to the hub, recording the fill after every frame it is still up.
     void RunToHub() {

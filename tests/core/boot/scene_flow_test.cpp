@@ -19,6 +19,7 @@ protected:
     void SetUp() override {
         BootTest::SetUp();
         core::RegisterBootScenes();
+        hub::RegisterHubScene();  // the chain ends on the hub
         engine::SceneManager::Register("Back", [this] {
             escape = engine::GameObject::Create("BackButton")->AddComponent<EscapeEvent>();
             escape->sceneName = sceneName;
@@ -86,25 +87,6 @@ TEST_F(SceneFlowTest, EscapeThatLeavesShowsTheExitDialog) {
     EXPECT_EQ(ActiveScene(), "Back");
 }
 
-TEST_F(SceneFlowTest, HubQuitButtonAsksFirst) {
-    Enter(core::kHubScene);
-    world.Step();
-    ASSERT_NE(ButtonNamed("ButtonQuit"), nullptr);
-    ASSERT_TRUE(ButtonNamed("ButtonQuit")->Click());
-    auto* dialog = engine::FindObjectOfType<core::ConfirmDialog>();
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_TRUE(dialog->IsShown());
-    world.Step(30);  // the dialog has popped open
-
-    ASSERT_TRUE(ButtonNamed("ButtonNo")->Click());
-    EXPECT_FALSE(dialog->IsShown());
-    EXPECT_FALSE(engine::Application::isQuitting);
-
-    ASSERT_TRUE(ButtonNamed("ButtonQuit")->Click());
-    ASSERT_TRUE(ButtonNamed("ButtonYes")->Click());
-    EXPECT_TRUE(engine::Application::isQuitting);
-}
-
 TEST_F(SceneFlowTest, LoadingRotationRestartsFromTheFirstSceneAfterTwoSeconds) {
     engine::SceneManager::Register(
         "Restart", [] { engine::GameObject::Create("Spinner")->AddComponent<core::LoadingRotation>(); });
@@ -114,36 +96,6 @@ TEST_F(SceneFlowTest, LoadingRotationRestartsFromTheFirstSceneAfterTwoSeconds) {
     const int frames = FramesUntilScene(core::kLogoScene, 30);
     EXPECT_GE(frames, 6) << "2 s, then an asynchronous load";
     EXPECT_LE(frames, 16);
-}
-
-TEST_F(SceneFlowTest, HubButtonsGoToTheOtherScenesThroughTheLoadingPanel) {
-    engine::SceneManager::Register(core::kRunnerScene, [] {});
-    engine::SceneManager::Register("Extra", [] {});
-    Enter(core::kHubScene);
-    world.Step();
-    // Only the game's places that exist get a button; the boot chain and other scenes never do.
-    EXPECT_NE(ButtonNamed("ButtonSceneRunner"), nullptr);
-    EXPECT_EQ(ButtonNamed("ButtonExtra"), nullptr);
-    EXPECT_EQ(ButtonNamed("ButtonSceneVisit"), nullptr);
-    EXPECT_EQ(ButtonNamed("ButtonLittleGameSelector"), nullptr);
-    EXPECT_EQ(ButtonNamed("ButtonSceneMain"), nullptr);
-    EXPECT_EQ(ButtonNamed("ButtonLogo"), nullptr);
-    engine::GameObject* word = ButtonNamed("ButtonSceneRunner")->gameObject()->FindChild("Label");
-    ASSERT_NE(word, nullptr);
-    EXPECT_EQ(word->GetComponent<engine::Label>()->text, "Runner");
-
-    ASSERT_TRUE(ButtonNamed("ButtonSceneRunner")->Click());
-    ASSERT_TRUE(core::SceneController::instance);
-    EXPECT_FALSE(core::SceneController::instance->Is_Loading);
-    EXPECT_NE(engine::GameObject::Find("LoadingPanel"), nullptr) << "the panel is up";
-    // A second tap while the change runs starts no second load.
-    ButtonNamed("ButtonSceneRunner")->Click();
-    const int frames = FramesUntilScene(core::kRunnerScene, 400);
-    EXPECT_GE(frames, 130);
-    EXPECT_LE(frames, 134);
-    int runnerLoads = 0;
-    for (const SceneEntry& e : loads) runnerLoads += e.name == core::kRunnerScene;
-    EXPECT_EQ(runnerLoads, 1);
 }
 
 }  // namespace

@@ -244,6 +244,7 @@ public:
     static void Reflect(engine::TypeBuilder<UIControl>& t);
 
 private:
+    void CloseLater(engine::Ref<engine::GameObject> panel);
     engine::Coroutine HideLater(engine::Ref<engine::GameObject> obj, float delay);
 };
 

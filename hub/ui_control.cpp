@@ -135,7 +135,7 @@ void UIControl::ShowMoreApp() {
 
 void UIControl::CloseMoreApp() {
     core::AudioManager::PlayButtonClick();
-    StartCoroutine(HideLater(MoreAppPanel, kCloseDelay));
+    CloseLater(MoreAppPanel);
 }
 
 void UIControl::ClickMoreApp(std::string ButtonName) {
@@ -152,7 +152,7 @@ void UIControl::ShowRatePanel() {
 
 void UIControl::CloseRatePanel() {
     core::AudioManager::PlayButtonClick();
-    StartCoroutine(HideLater(RatePanel, kCloseDelay));
+    CloseLater(RatePanel);
 }
 
 void UIControl::Share() {
@@ -195,6 +195,14 @@ void UIControl::CloseFaceBook() {
     } else {
         f->SetActive(false);
     }
+}
+
+void UIControl::CloseLater(engine::Ref<GameObject> panel) {
+    // The menu is hidden during a close-up; a panel closed then (by the back key) goes at once.
+    if (isActiveAndEnabled())
+        StartCoroutine(HideLater(panel, kCloseDelay));
+    else
+        SetActive(panel.get(), false);
 }
 
 engine::Coroutine UIControl::HideLater(engine::Ref<GameObject> obj, float delay) {

@@ -319,8 +319,11 @@ const char* SpinnerSprite() {
 
 void AddLoadingPanel(SceneController& controller) {
     engine::GameObject* loadingCanvas = AddCanvas("LoadingCanvas", 100);
+    // It covers the whole screen (the meadow of the loading screen), so no card of the scene
+    // behind it peeks out around the box while the next scene loads.
     engine::GameObject* panel = engine::UI::CreateStretched("LoadingPanel", loadingCanvas)->gameObject();
-    panel->AddComponent<engine::Image>()->color = Veil();
+    panel->AddComponent<engine::Image>()->color = Sky();
+    AddMeadowBackdrop(panel);
     engine::Panel* box = AddPanel(panel, "LoadingBox", {0.5f, 0.5f}, {0, 0}, {560, 170});
     box->color.a = 1.0f;
     engine::GameObject* b = box->gameObject();

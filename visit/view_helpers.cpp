@@ -1,0 +1,59 @@
+#include "visit/view_helpers.h"
+
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "engine/time/time.h"
+#include "visit/player_scene_visit_manager.h"
+#include "visit/visit_rules.h"
+
+namespace visit {
+
+glm::vec3 CameraGuard::Guard(glm::vec3 p) const {
+    if (auto* m = PlayerSceneVisitManager::instance.get()) {
+        for (const glm::vec4& o : m->obstacles) {  // x, z, radius, top
+            if (p.y > o.w + clearance) continue;
+            const glm::vec2 d(p.x - o.x, p.z - o.y);
+            const float need = o.z + clearance, dist = glm::length(d);
+            if (dist >= need) continue;
+            const glm::vec2 dir = dist > 1e-4f ? d / dist : glm::vec2(0.0f, -1.0f);
+            p.x = o.x + dir.x * need;
+            p.z = o.y + dir.y * need;
+        }
+    }
+    // The ground under the camera and a little around it (the near plane reaches sideways).
+    float ground = GroundHeight(p.x, p.z);
+    for (glm::vec2 off : {glm::vec2(0.5f, 0.0f), glm::vec2(-0.5f, 0.0f), glm::vec2(0.0f, 0.5f), glm::vec2(0.0f, -0.5f)})
+        ground = std::max(ground, GroundHeight(p.x + off.x, p.z + off.y));
+    if (p.y < ground + clearance) p.y = ground + clearance;
+    return p;
+}
+
+void CameraGuard::LateUpdate() {
+    const glm::vec3 p = transform().position();
+    const glm::vec3 q = Guard(p);
+    corrected = q != p;
+    if (corrected) transform().SetPosition(q);
+}
+
+void CameraGuard::Reflect(engine::TypeBuilder<CameraGuard>& t) {
+    t.Field("clearance", &CameraGuard::clearance).Field("corrected", &CameraGuard::corrected);
+}
+
+void MinimapFrame::OnEnable() {
+    if (camera) camera->SetActive(true);
+}
+void MinimapFrame::OnDisable() {
+    if (camera) camera->SetActive(false);
+}
+
+void SpinBob::Start() { rest_ = transform().localPosition(); }
+
+void SpinBob::Update() {
+    t_ += engine::Time::deltaTime;
+    transform().SetLocalPosition(rest_ + glm::vec3(0.0f, 0.15f * std::sin(t_ * 3.0f), 0.0f));
+    transform().SetLocalEulerAngles({0.0f, std::fmod(t_ * 90.0f, 360.0f), 0.0f});
+}
+
+}  // namespace visit

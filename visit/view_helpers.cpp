@@ -4,7 +4,10 @@
 
 #include <glm/geometric.hpp>
 
+#include "core/state/player_info.h"
+#include "engine/render/scene/camera_rigs.h"
 #include "engine/time/time.h"
+#include "visit/animal_controller.h"
 #include "visit/player_scene_visit_manager.h"
 #include "visit/visit_rules.h"
 
@@ -41,11 +44,41 @@ void CameraGuard::Reflect(engine::TypeBuilder<CameraGuard>& t) {
     t.Field("clearance", &CameraGuard::clearance).Field("corrected", &CameraGuard::corrected);
 }
 
+void CameraMood::Update() {
+    auto* m = PlayerSceneVisitManager::instance.get();
+    engine::Transform* t = m ? m->GetCurrentPlayer() : nullptr;
+    auto* rig = GetComponent<engine::CameraFollowRig>();
+    if (!t || !rig) return;
+    auto* c = t->gameObject()->GetComponent<AnimalController>();
+    auto* info = t->gameObject()->GetComponent<core::PlayerInfo>();
+    if (!c || !info) return;
+    const float want = c->isEating ? swing : 0.0f;
+    angle += (want - angle) * engine::DampFraction(damping, engine::Time::deltaTime);
+    if (std::fabs(angle) < 0.01f) angle = 0.0f;
+    const float a = glm::radians(angle);
+    const glm::vec3 o = info->TransposerVec;
+    rig->followOffset = {o.x * std::cos(a) + o.z * std::sin(a), o.y, -o.x * std::sin(a) + o.z * std::cos(a)};
+}
+
+void CameraMood::Reflect(engine::TypeBuilder<CameraMood>& t) {
+    t.Field("swing", &CameraMood::swing).Field("angle", &CameraMood::angle);
+}
+
 void MinimapFrame::OnEnable() {
     if (camera) camera->SetActive(true);
 }
 void MinimapFrame::OnDisable() {
     if (camera) camera->SetActive(false);
+}
+
+void MinimapIcon::LateUpdate() {
+    if (!followCurrent) return;
+    auto* m = PlayerSceneVisitManager::instance.get();
+    engine::Transform* t = m ? m->GetCurrentPlayer() : nullptr;
+    if (!t) return;
+    const glm::vec3 f = t->forward();
+    transform().SetPosition(t->position() + glm::vec3(0.0f, height, 0.0f));
+    transform().SetLocalEulerAngles({0.0f, glm::degrees(std::atan2(f.x, f.z)), 0.0f});
 }
 
 void SpinBob::Start() { rest_ = transform().localPosition(); }

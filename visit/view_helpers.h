@@ -23,12 +23,34 @@ public:
     static void Reflect(engine::TypeBuilder<CameraGuard>& t);
 };
 
+// On the camera, before the follow rig: while the animal under control eats, the camera swings
+// round to a three-quarter view so the meal can be seen, and back behind it afterwards.
+class CameraMood : public engine::Component {
+    WT_COMPONENT(CameraMood)
+public:
+    float swing = 70.0f;     // degrees round the animal while it eats
+    float damping = 0.6f;    // seconds
+    float angle = 0.0f;      // where the swing is now
+    void Update() override;
+    static void Reflect(engine::TypeBuilder<CameraMood>& t);
+};
+
 class MinimapFrame : public engine::Component {
     WT_COMPONENT(MinimapFrame)
 public:
     engine::Ref<engine::GameObject> camera;
     void OnEnable() override;
     void OnDisable() override;
+};
+
+// A flat mark drawn only by the minimap (layer "MinimapIcon"): with followCurrent it sits over the
+// animal under control and turns with it.
+class MinimapIcon : public engine::Component {
+    WT_COMPONENT(MinimapIcon)
+public:
+    bool followCurrent = false;
+    float height = 8.0f;
+    void LateUpdate() override;
 };
 
 class SpinBob : public engine::Component {

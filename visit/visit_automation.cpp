@@ -9,6 +9,7 @@
 #include "core/state/game_prefs_key.h"
 #include "engine/flow/static_ops.h"
 #include "engine/object/game_object.h"
+#include "engine/text/localization.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/virtual_stick.h"
@@ -163,6 +164,15 @@ void RegisterVisitAutomation() {
                       }
                       c->PlaceAt({*x, 0.0f, *z});
                       return true;
+                  }));
+    // The interface language, for scripted screenshots that start straight in the visit scene
+    // (the language is otherwise chosen by the boot chain).
+    ops::Register("Visit.Language", ops::Fn([](const Args& a, std::string& e) -> engine::Value {
+                      if (a.size() != 1 || (a[0] != "English" && a[0] != "Chinese")) {
+                          e = "expects English or Chinese";
+                          return {};
+                      }
+                      return engine::Localization::SetLanguage(a[0]);
                   }));
     ops::RegisterCommand("visit", [](const Args&, std::string&) { return VisitStateJson(); });
 }

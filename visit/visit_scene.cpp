@@ -395,6 +395,11 @@ void BuildWildAnimals(int tag) {
         if (GameObject* head = a->FindChild("Head"))
             if (auto* hc = head->GetComponent<engine::SphereCollider>()) engine::Destroy(hc);
         a->AddComponent<engine::Animator>(WildController());
+        GameObject* dot = GameObject::Create("MapDot", a);
+        dot->layer = engine::LayerMask::Define("MinimapIcon");
+        dot->transform().SetLocalPosition({0.0f, 7.0f, 0.0f});
+        dot->AddComponent<engine::MeshRenderer>(engine::MakeCylinder(1.0f, 0.1f, vec4(1.0f), 12),
+                                                engine::Material::Unlit(look::Warning()));
         auto* agent = a->AddComponent<engine::NavMeshAgent>();
         agent->speed = 3.2f;
         agent->angularSpeed = 260.0f;
@@ -565,7 +570,7 @@ void BuildPanel(UIPlayerMove& ui, GameObject* panel, PlayerSceneVisitManager& m,
     ui._eatbutton = SpriteButton(panel, "ButtonEat", {1.0f, 0.0f}, {-300, 96}, 136, panel, "ButtonChangeEat");
     ui._runwalkbutton = SpriteButton(panel, "ButtonRunWalk", {1.0f, 0.0f}, {-110, 300}, 136, panel, "ButtonChangeRun");
     engine::Button* exchange =
-        look::AddButton(panel, "ButtonExchange", {1.0f, 0.0f}, {-300, 250}, {150, 72}, "VisitSwitch", false);
+        look::AddButton(panel, "ButtonExchange", {0.0f, 1.0f}, {790, -52}, {160, 72}, "VisitSwitch", false);
     Wire(exchange, panel, "ButtonChangePlayer");
     ui.buttonexchange = exchange->gameObject();
     exchange->gameObject()->SetActive(false);
@@ -628,8 +633,8 @@ void BuildWindows(UIPlayerMove& ui, GameObject* canvas, GameObject* panel) {
     ui.paneltaskEnd = Window(canvas, "PanelTaskEnd", "Task", {620, 500}, &box);
     engine::Label* done = look::AddTextLabel(box, "TitleLabel", {0.5f, 1.0f}, {0, -50}, {560, 60}, "TaskComplete", 44, look::Good());
     look::Embolden(done, 1.4f);
-    ui.levelInforendrewardlist = PictureCard(box, "RewardPart", {0, 10}, "Reward");
-    engine::Label* hint = look::AddTextLabel(box, "Hint", {0.5f, 0.0f}, {0, 132}, {560, 40}, "VisitCollectHint", 24, look::TextMuted());
+    ui.levelInforendrewardlist = PictureCard(box, "RewardPart", {0, 36}, "Reward");
+    engine::Label* hint = look::AddTextLabel(box, "Hint", {0.5f, 0.0f}, {0, 124}, {560, 36}, "VisitCollectHint", 24, look::TextMuted());
     hint->autoSize = true;
     Wire(look::AddButton(box, "ButtonCloseTaskEnd", {0.5f, 0.0f}, {-130, 62}, {220, 72}, "Close", false), panel,
          "ButtonCloseTaskEnd");
@@ -639,7 +644,8 @@ void BuildWindows(UIPlayerMove& ui, GameObject* canvas, GameObject* panel) {
     ui.panelgameover = Window(canvas, "PanelGameOver", "GameOver", {600, 380}, &box);
     engine::Label* over = look::AddTextLabel(box, "TitleLabel", {0.5f, 1.0f}, {0, -60}, {540, 70}, "GameOver", 54, look::Warning());
     look::Embolden(over, 1.6f);
-    engine::Label* why = look::AddTextLabel(box, "Hint", {0.5f, 0.5f}, {0, 6}, {520, 90}, "VisitGameOverHint", 28, look::Text());
+    engine::Label* why = look::AddTextLabel(box, "Hint", {0.5f, 0.5f}, {0, 10}, {500, 110}, "VisitGameOverHint", 30, look::Text());
+    why->wrap = true;
     why->autoSize = true;
     Wire(look::AddButton(box, "ButtonGameOverBack", {0.5f, 0.0f}, {0, 62}, {260, 76}, "VisitToTown", true), panel,
          "ButtonBack");
@@ -706,6 +712,7 @@ void BuildScene() {
     cam->clearFlags = engine::CameraClearFlags::SolidColor;
     cam->backgroundColor = Rgb(PlaceOf(tag).sky);
     camObj->transform().SetPosition(kStart + vec3(0, 3, -6));
+    camObj->AddComponent<CameraMood>();
     auto* rig = camObj->AddComponent<engine::CameraFollowRig>();
     rig->positionDamping = 0.35f;
     rig->rotationDamping = 0.2f;
@@ -715,6 +722,23 @@ void BuildScene() {
     auto* map = mapObj->AddComponent<engine::MinimapCamera>();
     map->size = 22.0f;
     map->viewport = engine::Rect(0.805f, 0.64f, 0.18f, 0.32f);
+    // The player's arrow on the map, which only the minimap draws.
+    const int iconLayer = engine::LayerMask::Define("MinimapIcon");
+    cam->cullingMask &= ~(1u << std::uint32_t(iconLayer));
+    {
+        GameObject* arrow = GameObject::Create("MapArrow");
+        arrow->layer = iconLayer;
+        // An arrowhead pointing along +Z (the animal's heading), flat, seen from above.
+        auto mesh = engine::Mesh::Create();
+        mesh->positions = {{0.0f, 0.0f, 2.0f}, {1.3f, 0.0f, -1.2f}, {0.0f, 0.0f, -0.5f}, {-1.3f, 0.0f, -1.2f}};
+        mesh->indices = {0, 1, 2, 0, 2, 3};
+        mesh->normals.assign(4, vec3(0.0f, 1.0f, 0.0f));
+        mesh->MarkChanged();
+        engine::Material arrowLook = engine::Material::Unlit(look::Primary());
+        arrowLook.doubleSided = true;
+        arrow->AddComponent<engine::MeshRenderer>(mesh, arrowLook);
+        arrow->AddComponent<MinimapIcon>()->followCurrent = true;
+    }
 
     auto* manager = GameObject::Create("PlayerSceneVisitManager")->AddComponent<PlayerSceneVisitManager>();
     manager->VirtualCamera = rig;

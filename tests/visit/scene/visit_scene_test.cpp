@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/input/input.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "visit/action_zone.h"
 #include "visit_fixture.h"
@@ -233,6 +234,45 @@ TEST_F(VisitTest, ATreasureCountsForTheAnimalUnderControlAndFinishesItsTask) {
     EXPECT_FALSE(Active("Treasure0"));
     EXPECT_TRUE(K::GetTaskIsFinshed(1));
     EXPECT_TRUE(Active("PanelTaskEnd"));
+}
+
+}  // namespace
+}  // namespace visit_test
+
+namespace visit_test {
+namespace {
+
+TEST_F(VisitTest, AZoneForTheWholeBodySendsItsEmotionAndAnAutomaticOneStartsTheAction) {
+    Enter(0, 0, {0});
+    world.StepSeconds(0.5f);
+    engine::GameObject* animal = m->GetCurrentPlayer()->gameObject();
+    auto* body = animal->GetComponent<engine::CapsuleCollider>();
+    engine::GameObject* head = animal->FindChild("Head");
+    ASSERT_NE(body, nullptr);
+    ASSERT_NE(head, nullptr);
+
+    auto* zone = engine::GameObject::Create("Puddle")->AddComponent<visit::ActionZone>();
+    zone->ID = 5;
+    zone->HeadOnly = false;
+    zone->automatic = true;
+    zone->OnTriggerEnter(body);
+    EXPECT_EQ(Current()->emotion, 5);
+    EXPECT_TRUE(Current()->isEating);
+    EXPECT_FALSE(PlayerSceneVisitManager::TaskIsEnable);  // not a task zone for the head
+    zone->OnTriggerExit(body);
+    EXPECT_EQ(Current()->emotion, -1);
+
+    // A head-only zone ignores the body and answers the head.
+    auto* headOnly = engine::GameObject::Create("Sniff")->AddComponent<visit::ActionZone>();
+    headOnly->ID = 2;
+    headOnly->OnTriggerEnter(body);
+    EXPECT_FALSE(PlayerSceneVisitManager::TaskIsEnable);
+    headOnly->OnTriggerEnter(head->GetComponent<engine::SphereCollider>());
+    EXPECT_TRUE(PlayerSceneVisitManager::TaskIsEnable);
+    EXPECT_TRUE(headOnly->ZoneIsUse);
+    headOnly->OnTriggerExit(head->GetComponent<engine::SphereCollider>());
+    EXPECT_FALSE(PlayerSceneVisitManager::TaskIsEnable);
+    EXPECT_FALSE(headOnly->ZoneIsUse);
 }
 
 }  // namespace

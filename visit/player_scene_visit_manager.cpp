@@ -38,6 +38,10 @@ void PlayerSceneVisitManager::OnDestroy() {
 void PlayerSceneVisitManager::Start() {
     if (started_) return;
     started_ = true;
+    // A visit left in the middle of a meal (or with the head in a zone) would otherwise keep the
+    // eat button refused for good: the sequence that clears the flags ended with that scene.
+    TaskIsEnable = false;
+    TaskIsBegin = false;
     // 1. The camera's two stages: our rig carries both offsets itself.
     if (VirtualCamera) cameraComposer = cameraTransposer = engine::Ref<engine::Transform>(&VirtualCamera->transform());
     // 2. The ground of the family.

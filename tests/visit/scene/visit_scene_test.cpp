@@ -277,3 +277,32 @@ TEST_F(VisitTest, AZoneForTheWholeBodySendsItsEmotionAndAnAutomaticOneStartsTheA
 
 }  // namespace
 }  // namespace visit_test
+
+namespace visit_test {
+namespace {
+
+TEST_F(VisitTest, LeavingInTheMiddleOfAMealDoesNotLockTheEatButtonNextTime) {
+    Enter(0, 0, {0});
+    world.StepSeconds(3.5f);
+    const glm::vec3 p = Obj("Food0")->transform().position();
+    Current()->PlaceAt({p.x, 0.0f, p.z - 0.4f});
+    world.Step(3);
+    ui->ButtonChangeEat();
+    ASSERT_TRUE(PlayerSceneVisitManager::TaskIsBegin);
+    ui->ButtonBack();  // gone before the meal ends
+    world.StepSeconds(3.0f);
+    ASSERT_EQ(engine::SceneManager::GetActiveScene().name(), core::kHubScene);
+    Enter(0, 0, {0});
+    EXPECT_FALSE(PlayerSceneVisitManager::TaskIsBegin);
+    EXPECT_FALSE(PlayerSceneVisitManager::TaskIsEnable);
+    world.StepSeconds(3.5f);
+    const glm::vec3 q = Obj("Food0")->transform().position();
+    Current()->PlaceAt({q.x, 0.0f, q.z - 0.4f});
+    world.Step(3);
+    ui->ButtonChangeEat();
+    world.StepSeconds(2.2f);
+    EXPECT_EQ(Record("Boar Black")->EatCount, 1);
+}
+
+}  // namespace
+}  // namespace visit_test

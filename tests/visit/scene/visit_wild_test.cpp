@@ -2,6 +2,7 @@
 // running out with the game-over window, and the bites following the animal under control.
 #include <cmath>
 
+#include "core/boot/scene_controller.h"
 #include "engine/anim/animator.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/nav/nav_mesh_agent.h"
@@ -126,6 +127,29 @@ TEST_F(VisitTest, SwitchingAnimalsMovesTheBites) {
     m->playerdatalist.clear();
     ai->Attack();
     EXPECT_EQ(ai->attack_add, 0.0f);
+}
+
+}  // namespace
+}  // namespace visit_test
+
+namespace visit_test {
+namespace {
+
+TEST_F(VisitTest, ComingFromTheHubThroughTheLoadingPanelKeepsTheWalkableMesh) {
+    engine::SceneManager::Register("StandInHub", [] {
+        engine::GameObject::Create("SceneController")->AddComponent<core::SceneController>();
+    });
+    K::SavePlayerIsBuy(0, 0, true);
+    engine::SceneManager::LoadScene("StandInHub");
+    world.Step(2);
+    ASSERT_TRUE(core::SceneController::instance);
+    core::SceneController::instance->LoadingScene(core::kVisitScene);
+    ASSERT_TRUE(world.StepUntil([] { return engine::SceneManager::GetActiveScene().name() == core::kVisitScene; }, 600));
+    world.StepSeconds(10.5f);
+    ASSERT_TRUE(engine::NavMesh::isBuilt());
+    for (int k = 0; k < 6; ++k) EXPECT_TRUE(Wild(k)->agent->isOnNavMesh()) << k;
+    ASSERT_TRUE(PlayerSceneVisitManager::instance);
+    EXPECT_EQ(PlayerSceneVisitManager::instance->GetCurrentPlayerName(), "Boar Black");
 }
 
 }  // namespace

@@ -40,7 +40,10 @@ void ActionZone::OnTriggerEnter(engine::Collider* other) {
     if (other->gameObject()->name.find("Head") == std::string::npos) return;
     Manager::TaskIsEnable = true;
     ZoneIsUse = true;
-    if (!core::GamePrefsKey::GetGuideIsEatFood() && UIPlayerMove::instance) UIPlayerMove::instance->ShowEatFoodGuide();
+    // The guide tells the player to tap Eat at the food: shown at food zones only (at a crate or a
+    // treasure it would point at a button that does nothing there).
+    if (ID == 2 && !core::GamePrefsKey::GetGuideIsEatFood() && UIPlayerMove::instance)
+        UIPlayerMove::instance->ShowEatFoodGuide();
     if (ID == 9 || ID == 10) {
         Manager* m = Manager::instance.get();
         if (!m) return;

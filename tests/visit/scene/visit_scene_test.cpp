@@ -232,6 +232,7 @@ TEST_F(VisitTest, ATreasureCountsForTheAnimalUnderControlAndFinishesItsTask) {
     world.Step(3);
     EXPECT_EQ(Record("Fox Black")->SearchCount, 1);
     EXPECT_FALSE(Active("Treasure0"));
+    EXPECT_FALSE(Active("EatFoodGuide"));  // the eat guide belongs to the food
     EXPECT_TRUE(K::GetTaskIsFinshed(1));
     EXPECT_TRUE(Active("PanelTaskEnd"));
 }

@@ -2,6 +2,7 @@
 
 #include "core/state/game_prefs_key.h"
 #include "core/state/player_info.h"
+#include "core/util/object_pool.h"
 #include "engine/log/log.h"
 #include "engine/object/scene.h"
 #include "engine/object/static_reset.h"
@@ -47,6 +48,9 @@ void PlayerSceneVisitManager::Start() {
     // 2. The ground of the family.
     const int tag = GamePrefsKey::CurrentSelectPlayerTag;
     if (meshrender && K::IsAnimalTag(tag)) meshrender->material = material[std::size_t(tag)];
+    // The zones' effect, ready before the first zone is used (a pool made on first use would
+    // build its copies in the middle of play).
+    core::ObjectPoolManager::New(zoneEffect, 3);
     // 3. The animals; 4. the task areas.
     InitAllPlayerVisible();
     InitTaskGameObj();

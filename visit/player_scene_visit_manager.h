@@ -50,6 +50,8 @@ public:
     // Trees and rocks as circles the animals slide along and the camera keeps out of:
     // (x, z, radius, top height).
     std::vector<glm::vec4> obstacles;
+    // The effect template the task zones show when used up (its pool is readied at the start).
+    std::string zoneEffect = "VisitZoneEffect";
 
     // Run-time state.
     engine::Ref<engine::Transform> cameraComposer;    // the rig's aim stage (the rig itself here)

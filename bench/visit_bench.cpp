@@ -6,6 +6,8 @@
 //                              firstBuildMs: the first build in the process, meshes and bake made)
 //   VisitLogicStep             one logic frame with the animal under control running on the stick,
 //                              3 more animals of its family and 6 wild animals roaming and chasing
+//   VisitSoak                  30 simulated minutes of autopilot play (one iteration): object
+//                              count at the start and the end, coins gathered, points visited
 //   VisitRenderOffscreen       one drawn frame of the scene, interface included, at 1280 x 720
 //                              through the GL renderer (skipped without a GL context)
 #include <benchmark/benchmark.h>
@@ -37,6 +39,7 @@
 #include "engine/ui/ui_render.h"
 #include "engine/ui/virtual_stick.h"
 #include "visit/player_visit_ai.h"
+#include "visit/visit_autopilot.h"
 #include "visit/visit_rules.h"
 #include "visit/visit_scene.h"
 
@@ -141,6 +144,38 @@ void VisitLogicStep(benchmark::State& state) {
     engine::Runtime::Reset();
 }
 BENCHMARK(VisitLogicStep)->Unit(benchmark::kMicrosecond);
+
+// Every scene object, shown or hidden.
+int ObjectCount() {
+    int n = 0;
+    engine::detail::VisitAllObjects(
+        true, [](engine::GameObject*, void* count) { return ++*static_cast<int*>(count) > 0; }, &n);
+    return n;
+}
+
+void VisitSoak(benchmark::State& state) {
+    engine::Log::SetEcho(false);
+    for (auto _ : state) {
+        state.PauseTiming();
+        LoadVisit();
+        auto* pilot = engine::GameObject::Create("Autopilot")->AddComponent<visit::VisitAutopilot>();
+        pilot->stick = engine::GameObject::Find("Stick")->GetComponent<engine::VirtualStick>();
+        for (int i = 0; i < 10 * 60; ++i) engine::Runtime::Step(kFrame);
+        const int objectsAtStart = ObjectCount();
+        const int coinsAtStart = core::GamePrefsKey::GetGameCoins();
+        state.ResumeTiming();
+        for (int i = 0; i < 30 * 60 * 60; ++i) engine::Runtime::Step(kFrame);
+        state.PauseTiming();
+        state.counters["objectsStart"] = float(objectsAtStart);
+        state.counters["objectsEnd"] = float(ObjectCount());
+        state.counters["coins"] = float(core::GamePrefsKey::GetGameCoins() - coinsAtStart);
+        state.counters["visited"] = float(pilot->visited);
+        state.counters["jumps"] = float(pilot->jumps);
+        state.ResumeTiming();
+    }
+    engine::Runtime::Reset();
+}
+BENCHMARK(VisitSoak)->Unit(benchmark::kSecond)->Iterations(1);
 
 void VisitRenderOffscreen(benchmark::State& state) {
     engine::Log::SetEcho(false);

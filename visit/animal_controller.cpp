@@ -8,6 +8,7 @@
 
 #include "core/art/animal_pose.h"
 #include "core/art/animal_rig.h"
+#include "core/util/object_pool.h"
 #include "engine/input/input.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/physics.h"
@@ -143,6 +144,8 @@ void AnimalController::Move(float dt) {
         if (deep && next.y <= kWaterLevel) {
             // The water check: the surface reached while falling, not yet in the water.
             if (isFalling && !inWater && hook_) hook_->OnEnterWater();
+            if (auto* m = PlayerSceneVisitManager::instance.get())
+                core::ObjectPoolManager::Spawn(m->splashEffect, {next.x, kWaterLevel + 0.1f, next.z}, glm::quat(1, 0, 0, 0));
             inWater = true;
             isSwimming = true;
             isJumping = isFalling = false;

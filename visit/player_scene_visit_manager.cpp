@@ -51,6 +51,7 @@ void PlayerSceneVisitManager::Start() {
     // The zones' effect, ready before the first zone is used (a pool made on first use would
     // build its copies in the middle of play).
     core::ObjectPoolManager::New(zoneEffect, 3);
+    core::ObjectPoolManager::New(splashEffect, 2);
     // 3. The animals; 4. the task areas.
     InitAllPlayerVisible();
     InitTaskGameObj();

@@ -52,6 +52,7 @@ public:
     std::vector<glm::vec4> obstacles;
     // The effect template the task zones show when used up (its pool is readied at the start).
     std::string zoneEffect = "VisitZoneEffect";
+    std::string splashEffect = "VisitSplash";  // an animal falling into the water
 
     // Run-time state.
     engine::Ref<engine::Transform> cameraComposer;    // the rig's aim stage (the rig itself here)

@@ -1,12 +1,15 @@
 #include "visit/view_helpers.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/geometric.hpp>
 
 #include "core/state/player_info.h"
 #include "engine/render/scene/camera_rigs.h"
+#include "engine/render/color.h"
 #include "engine/time/time.h"
+#include "engine/ui/graphics.h"
 #include "visit/animal_controller.h"
 #include "visit/player_scene_visit_manager.h"
 #include "visit/visit_rules.h"
@@ -80,6 +83,21 @@ void MinimapIcon::LateUpdate() {
     transform().SetPosition(t->position() + glm::vec3(0.0f, height, 0.0f));
     transform().SetLocalEulerAngles({0.0f, glm::degrees(std::atan2(f.x, f.z)), 0.0f});
 }
+
+void LifeBarView::Update() {
+    auto* bar = GetComponent<engine::ProgressBar>();
+    auto* m = PlayerSceneVisitManager::instance.get();
+    if (!bar || !m) return;
+    float life = 0.0f;
+    for (const auto& r : m->playerdatalist)  // the record of the animal under control
+        if (m->GetCurrentPlayer() && CatalogueName(r.playertag) == m->GetCurrentPlayer()->gameObject()->name)
+            life = r.life;
+    shown = std::clamp(life, 0.0f, 100.0f);
+    bar->value = shown / 100.0f;
+    bar->fillColor = shown > 30.0f ? engine::Rgb(0x58B947) : engine::Rgb(0xE74C3C);
+}
+
+void LifeBarView::Reflect(engine::TypeBuilder<LifeBarView>& t) { t.Field("shown", &LifeBarView::shown); }
 
 void SpinBob::Start() { rest_ = transform().localPosition(); }
 

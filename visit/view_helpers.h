@@ -53,6 +53,15 @@ public:
     void LateUpdate() override;
 };
 
+// The life of the animal under control as a bar under its name (green, turning red when low).
+class LifeBarView : public engine::Component {
+    WT_COMPONENT(LifeBarView)
+public:
+    float shown = 100.0f;
+    void Update() override;
+    static void Reflect(engine::TypeBuilder<LifeBarView>& t);
+};
+
 class SpinBob : public engine::Component {
     WT_COMPONENT(SpinBob)
 public:

@@ -515,10 +515,18 @@ void BuildPanel(UIPlayerMove& ui, GameObject* panel, PlayerSceneVisitManager& m,
     ui._label_coin = coins;
     GameObject* namePanel = look::AddPanel(panel, "NamePanel", {0.0f, 1.0f}, {540, -52}, {300, 76})->gameObject();
     look::AddPaw(namePanel, "Paw", {0.0f, 0.5f}, {36, 0}, 38, look::Primary());
-    engine::Label* name = look::AddLabel(namePanel, "NameLabel", {0.0f, 0.5f}, {166, 0}, {230, 56}, "", 30, look::Text());
+    engine::Label* name = look::AddLabel(namePanel, "NameLabel", {0.0f, 0.5f}, {166, 5}, {230, 50}, "", 30, look::Text());
     name->autoSize = true;
     look::Embolden(name, 0.8f);
     ui._label_name = name;
+    {  // the life of the animal under control, along the name panel's bottom edge
+        engine::Widget* w = engine::UI::CreateWidget("LifeBar", namePanel, {0.5f, 0.0f}, {24, 10}, {220, 10});
+        auto* life = w->gameObject()->AddComponent<engine::ProgressBar>();
+        life->value = 1.0f;
+        life->cornerRadius = 5.0f;
+        life->backgroundColor = look::PanelBorder();
+        w->gameObject()->AddComponent<LifeBarView>();
+    }
 
     // The task list down the left side.
     GameObject* list = engine::UI::CreateWidget("TaskList", panel, {0.0f, 1.0f}, {170, -280}, {300, 380})->gameObject();
@@ -684,6 +692,7 @@ void RegisterTemplates() {
     };
     burst("VisitCoinEffect", Rgb(0xFFC83D), Rgb(0xFFF1A8), 18, 2.6f);
     burst("VisitZoneEffect", Rgb(0xFFFFFF), Rgb(0x8CC63F), 28, 3.2f);
+    burst("VisitSplash", Rgb(0xFFFFFF), Rgb(0x4FB3E8), 34, 3.8f);
 }
 
 // ---- the scene -------------------------------------------------------------------------------------

@@ -170,20 +170,20 @@ const std::shared_ptr<engine::Mesh>& TerrainMesh() {
 
 std::shared_ptr<engine::Mesh> ChestMesh() {
     static std::shared_ptr<engine::Mesh> mesh = engine::MergeMeshes({
-        {engine::MakeBox({0.9f, 0.5f, 0.6f}, Rgb(0x8B5A2B)), glm::translate(glm::mat4(1), {0, 0.25f, 0})},
-        {engine::MakeBox({0.94f, 0.22f, 0.64f}, Rgb(0xA0522D)), glm::translate(glm::mat4(1), {0, 0.6f, 0})},
-        {engine::MakeBox({0.96f, 0.08f, 0.66f}, Rgb(0xFFC83D)), glm::translate(glm::mat4(1), {0, 0.5f, 0})},
-        {engine::MakeBox({0.16f, 0.2f, 0.05f}, Rgb(0xFFC83D)), glm::translate(glm::mat4(1), {0, 0.45f, 0.32f})},
+        {engine::MakeBox({0.9f, 0.5f, 0.6f}, Rgb(0x8B5A2B)), glm::translate(glm::mat4(1), {0, 0.25f, 0}), std::nullopt},
+        {engine::MakeBox({0.94f, 0.22f, 0.64f}, Rgb(0xA0522D)), glm::translate(glm::mat4(1), {0, 0.6f, 0}), std::nullopt},
+        {engine::MakeBox({0.96f, 0.08f, 0.66f}, Rgb(0xFFC83D)), glm::translate(glm::mat4(1), {0, 0.5f, 0}), std::nullopt},
+        {engine::MakeBox({0.16f, 0.2f, 0.05f}, Rgb(0xFFC83D)), glm::translate(glm::mat4(1), {0, 0.45f, 0.32f}), std::nullopt},
     });
     return mesh;
 }
 
 std::shared_ptr<engine::Mesh> CrateMesh() {
     static std::shared_ptr<engine::Mesh> mesh = engine::MergeMeshes({
-        {engine::MakeBox({0.8f, 0.8f, 0.8f}, Rgb(0xC8914F)), glm::translate(glm::mat4(1), {0, 0.4f, 0})},
-        {engine::MakeBox({0.84f, 0.12f, 0.84f}, Rgb(0x8B5A2B)), glm::translate(glm::mat4(1), {0, 0.12f, 0})},
-        {engine::MakeBox({0.84f, 0.12f, 0.84f}, Rgb(0x8B5A2B)), glm::translate(glm::mat4(1), {0, 0.7f, 0})},
-        {engine::MakeBox({0.12f, 0.84f, 0.86f}, Rgb(0x8B5A2B)), glm::translate(glm::mat4(1), {0, 0.4f, 0})},
+        {engine::MakeBox({0.8f, 0.8f, 0.8f}, Rgb(0xC8914F)), glm::translate(glm::mat4(1), {0, 0.4f, 0}), std::nullopt},
+        {engine::MakeBox({0.84f, 0.12f, 0.84f}, Rgb(0x8B5A2B)), glm::translate(glm::mat4(1), {0, 0.12f, 0}), std::nullopt},
+        {engine::MakeBox({0.84f, 0.12f, 0.84f}, Rgb(0x8B5A2B)), glm::translate(glm::mat4(1), {0, 0.7f, 0}), std::nullopt},
+        {engine::MakeBox({0.12f, 0.84f, 0.86f}, Rgb(0x8B5A2B)), glm::translate(glm::mat4(1), {0, 0.4f, 0}), std::nullopt},
     });
     return mesh;
 }

@@ -126,7 +126,7 @@ TEST_F(VisitTest, RunModeThreeSecondsAfterTheStartAndTheButtonShowsTheOtherMode)
 }
 
 // Puts the animal under control with its head in the first food zone.
-void StandAtFood(VisitTest& t, AnimalController* c) {
+void StandAtFood(AnimalController* c) {
     engine::GameObject* food = engine::GameObject::Find("Food0");
     ASSERT_NE(food, nullptr);
     const glm::vec3 p = food->transform().position();
@@ -139,7 +139,7 @@ TEST_F(VisitTest, EatingTwiceWithinTwoSecondsCountsOneMeal) {
     // Outside a zone the eat button only clicks.
     ui->ButtonChangeEat();
     EXPECT_FALSE(PlayerSceneVisitManager::TaskIsBegin);
-    StandAtFood(*this, Current());
+    StandAtFood(Current());
     world.Step(3);
     ASSERT_TRUE(PlayerSceneVisitManager::TaskIsEnable);
     EXPECT_TRUE(Active("EatFoodGuide"));  // the first time the head reaches food

@@ -2,6 +2,8 @@
 // controlled, the areas a visit shows, the panel's timed start, the eat action, the task windows
 // and the way back to the hub.
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
@@ -303,6 +305,48 @@ TEST_F(VisitTest, LeavingInTheMiddleOfAMealDoesNotLockTheEatButtonNextTime) {
     ui->ButtonChangeEat();
     world.StepSeconds(2.2f);
     EXPECT_EQ(Record("Boar Black")->EatCount, 1);
+}
+
+}  // namespace
+}  // namespace visit_test
+
+namespace visit_test {
+namespace {
+
+// Every button pressed in a shuffled order over a minute (two animals, a level with two tasks):
+// nothing complains, the coins never move without a pick-up, and the back key still leaves.
+TEST_F(VisitTest, EveryButtonInAnyOrderThenBackStillLeaves) {
+    K::SetGameCurrentLevelData(1);
+    Enter(1, 0, {0, 1}, 1);
+    std::uint32_t seed = 12345;
+    auto next = [&seed] { return (seed = seed * 1664525u + 1013904223u) >> 8; };
+    const int coins = K::GetGameCoins();
+    for (int step = 0; step < 240; ++step) {
+        std::vector<engine::Button*> live;
+        for (engine::Button* b : engine::FindObjectsOfType<engine::Button>())
+            if (b->gameObject()->activeInHierarchy() && b->gameObject()->name.rfind("Button", 0) == 0 &&
+                b->gameObject()->name != "ButtonBack" && b->gameObject()->name != "ButtonGet" &&
+                b->gameObject()->name != "ButtonGameOverBack")
+                live.push_back(b);
+        for (engine::Button* b : engine::FindObjectsOfType<engine::Button>())
+            if (b->gameObject()->activeInHierarchy() && b->gameObject()->transform().parent() &&
+                b->gameObject()->transform().parent()->gameObject()->name == "TaskList")
+                live.push_back(b);
+        if (!live.empty()) live[next() % live.size()]->Click();
+        stick->Hold({float(int(next() % 3) - 1), float(int(next() % 3) - 1), 0.0f});
+        world.StepSeconds(0.25f);
+    }
+    EXPECT_EQ(Complaints(), 0);
+    EXPECT_EQ(K::GetGameCoins() - coins, 14 - int([&] {
+                  int lying = 0;
+                  for (visit::Coin* c : engine::FindObjectsOfType<visit::Coin>()) lying += c != nullptr;
+                  return lying;
+              }()));
+    engine::Input::InjectKey(engine::KeyCode::Escape, true);
+    world.Step(1);
+    engine::Input::InjectKey(engine::KeyCode::Escape, false);
+    world.StepSeconds(4.0f);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), core::kHubScene);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/scene/camera_rigs.h"
 #include "engine/time/time.h"
+#include "engine/ui/ui.h"
 #include "engine/ui/virtual_stick.h"
 #include "visit/player_scene_visit_manager.h"
 #include "visit/player_task_hook.h"
@@ -305,7 +306,7 @@ void AnimalInput::FixedUpdate() {
     auto* c = Controller();
     if (!c) return;
     glm::vec2 dir = stick ? stick->direction() : glm::vec2(0.0f);
-    if (keyboard) {
+    if (keyboard && !engine::UI::inputBlocked) {
         using engine::Input;
         using engine::KeyCode;
         const glm::vec2 keys =

@@ -13,6 +13,7 @@
 #include "engine/ui/controls.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/tweens.h"
+#include "engine/ui/ui.h"
 #include "visit/player_scene_visit_manager.h"
 #include "visit/visit_rules.h"
 
@@ -84,7 +85,7 @@ bool UIPlayerMove::AnyWindowOpen() const {
 void UIPlayerMove::Update() {
     using engine::Input;
     using engine::KeyCode;
-    if (AnyWindowOpen()) return;
+    if (AnyWindowOpen() || engine::UI::inputBlocked) return;  // a window or a full-screen ad
     if (Input::GetKeyDown(KeyCode::Space)) ButtonChangeJump();
     if (Input::GetKeyDown(KeyCode::E)) ButtonChangeEat();
     if (Input::GetKeyDown(KeyCode::LeftShift) || Input::GetKeyDown(KeyCode::RightShift)) ButtonChangeRun();

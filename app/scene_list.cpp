@@ -18,6 +18,7 @@
 #include "minigames/piano/piano_scene.h"
 #include "minigames/selector/selector_scene.h"
 #include "minigames/tiles2048/scene.h"
+#include "visit/visit_scene.h"
 #include "engine/object/game_object.h"
 #include "engine/object/scene.h"
 #include "engine/render/renderer.h"
@@ -48,6 +49,7 @@ void RegisterScenes() {
     memory::RegisterScene();
     piano::RegisterScene();
     drawlines::RegisterScene();
+    visit::RegisterScene();
     core::RegisterArtTemplates();
     core::RegisterGalleryScene();  // review only: --scene Gallery
     engine::SceneManager::Register(core::kTitleScene, BuildTitleScene);

@@ -16,6 +16,7 @@
 #include "core/art/animal_pose.h"
 #include "core/art/art.h"
 #include "core/audio/game_sounds.h"
+#include "core/backkey/game_control.h"
 #include "core/boot/scene_controller.h"
 #include "core/look/look.h"
 #include "core/scene_names.h"
@@ -33,10 +34,10 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh.h"
 #include "engine/render/scene/camera.h"
-#include "engine/rigs/camera_rigs.h"
 #include "engine/render/scene/light.h"
 #include "engine/render/scene/mesh_renderer.h"
 #include "engine/render/scene/particle_system.h"
+#include "engine/rigs/camera_rigs.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/tweens.h"
@@ -45,7 +46,6 @@
 #include "engine/ui/widget.h"
 #include "visit/action_zone.h"
 #include "visit/animal_controller.h"
-#include "visit/game_control.h"
 #include "visit/player_scene_visit_manager.h"
 #include "visit/player_task_hook.h"
 #include "visit/player_visit_ai.h"
@@ -109,24 +109,28 @@ const std::array<vec2, 5> kTreasure = {vec2{-26.0f, 20.0f}, vec2{-16.0f, 30.0f},
 const std::array<vec2, 5> kCrates = {vec2{21.0f, -12.0f}, vec2{24.0f, -10.5f}, vec2{26.0f, -14.0f},
                                      vec2{22.0f, -16.5f}, vec2{28.0f, -9.0f}};
 constexpr vec2 kCamp{-28.0f, 12.0f};  // the adventure land
-const std::array<vec2, 6> kWildHomes = {vec2{-27.0f, 9.0f},  vec2{-30.0f, 15.0f}, vec2{30.0f, 32.0f},
+const std::array<vec2, 6> kWildHomes = {vec2{-27.0f, 9.0f},   vec2{-30.0f, 15.0f}, vec2{30.0f, 32.0f},
                                         vec2{-32.0f, -33.0f}, vec2{34.0f, -36.0f}, vec2{2.0f, 36.0f}};
-const std::array<vec2, 14> kCoins = {vec2{-3.0f, -15.0f}, vec2{-2.0f, -11.0f}, vec2{0.0f, -7.0f},
-                                     vec2{3.0f, -3.0f},   vec2{6.0f, 0.0f},    vec2{-14.0f, -12.0f},
-                                     vec2{-18.0f, -2.0f}, vec2{-20.0f, 6.0f},  vec2{14.0f, 24.0f},
-                                     vec2{18.0f, -20.0f}, vec2{10.0f, -14.0f}, vec2{-8.0f, 18.0f},
-                                     vec2{0.0f, 26.0f},   vec2{30.0f, 0.0f}};
+const std::array<vec2, 14> kCoins = {
+    vec2{-3.0f, -15.0f},  vec2{-2.0f, -11.0f}, vec2{0.0f, -7.0f},  vec2{3.0f, -3.0f},  vec2{6.0f, 0.0f},
+    vec2{-14.0f, -12.0f}, vec2{-18.0f, -2.0f}, vec2{-20.0f, 6.0f}, vec2{14.0f, 24.0f}, vec2{18.0f, -20.0f},
+    vec2{10.0f, -14.0f},  vec2{-8.0f, 18.0f},  vec2{0.0f, 26.0f},  vec2{30.0f, 0.0f}};
 
 vec3 OnGround(vec2 p, float lift = 0.0f) { return {p.x, GroundHeight(p.x, p.y) + lift, p.y}; }
 
 bool ClearOfPlaces(vec2 p) {
     auto near = [&](vec2 q, float r) { return glm::distance(p, q) < r; };
     if (near(kPondCentre, kPondRadius + 2.5f) || near({kStart.x, kStart.z}, 9.0f)) return false;
-    for (vec2 q : kFood) if (near(q, 4.0f)) return false;
-    for (vec2 q : kTreasure) if (near(q, 3.5f)) return false;
-    for (vec2 q : kCrates) if (near(q, 3.5f)) return false;
-    for (vec2 q : kCoins) if (near(q, 2.0f)) return false;
-    for (vec2 q : kWildHomes) if (near(q, 3.0f)) return false;
+    for (vec2 q : kFood)
+        if (near(q, 4.0f)) return false;
+    for (vec2 q : kTreasure)
+        if (near(q, 3.5f)) return false;
+    for (vec2 q : kCrates)
+        if (near(q, 3.5f)) return false;
+    for (vec2 q : kCoins)
+        if (near(q, 2.0f)) return false;
+    for (vec2 q : kWildHomes)
+        if (near(q, 3.0f)) return false;
     return !near(kCamp, 7.0f) && !near({kPondCentre.x, kPondCentre.y + kPondRadius + 2.0f}, 4.0f);
 }
 
@@ -146,8 +150,8 @@ const std::shared_ptr<engine::Mesh>& TerrainMesh() {
         };
         auto shade = [](vec3 p) {
             const float r = std::hypot(p.x - kPondCentre.x, p.z - kPondCentre.y);
-            if (p.y < kWaterLevel + 0.15f) return vec4(0.72f, 0.78f, 0.70f, 1.0f);           // pond floor
-            if (r < kPondRadius + 0.8f) return vec4(1.25f, 1.12f, 0.78f, 1.0f);             // the shore
+            if (p.y < kWaterLevel + 0.15f) return vec4(0.72f, 0.78f, 0.70f, 1.0f);        // pond floor
+            if (r < kPondRadius + 0.8f) return vec4(1.25f, 1.12f, 0.78f, 1.0f);           // the shore
             const float v = 0.88f + 0.12f * std::sin(p.x * 0.7f) * std::cos(p.z * 0.9f);  // patches
             return vec4(v, v, v * 0.96f, 1.0f);
         };
@@ -170,20 +174,28 @@ const std::shared_ptr<engine::Mesh>& TerrainMesh() {
 
 std::shared_ptr<engine::Mesh> ChestMesh() {
     static std::shared_ptr<engine::Mesh> mesh = engine::MergeMeshes({
-        {engine::MakeBox({0.9f, 0.5f, 0.6f}, Rgb(0x8B5A2B)), glm::translate(glm::mat4(1), {0, 0.25f, 0}), std::nullopt},
-        {engine::MakeBox({0.94f, 0.22f, 0.64f}, Rgb(0xA0522D)), glm::translate(glm::mat4(1), {0, 0.6f, 0}), std::nullopt},
-        {engine::MakeBox({0.96f, 0.08f, 0.66f}, Rgb(0xFFC83D)), glm::translate(glm::mat4(1), {0, 0.5f, 0}), std::nullopt},
-        {engine::MakeBox({0.16f, 0.2f, 0.05f}, Rgb(0xFFC83D)), glm::translate(glm::mat4(1), {0, 0.45f, 0.32f}), std::nullopt},
+        {engine::MakeBox({0.9f, 0.5f, 0.6f}, Rgb(0x8B5A2B)), glm::translate(glm::mat4(1), {0, 0.25f, 0}),
+         std::nullopt},
+        {engine::MakeBox({0.94f, 0.22f, 0.64f}, Rgb(0xA0522D)), glm::translate(glm::mat4(1), {0, 0.6f, 0}),
+         std::nullopt},
+        {engine::MakeBox({0.96f, 0.08f, 0.66f}, Rgb(0xFFC83D)), glm::translate(glm::mat4(1), {0, 0.5f, 0}),
+         std::nullopt},
+        {engine::MakeBox({0.16f, 0.2f, 0.05f}, Rgb(0xFFC83D)),
+         glm::translate(glm::mat4(1), {0, 0.45f, 0.32f}), std::nullopt},
     });
     return mesh;
 }
 
 std::shared_ptr<engine::Mesh> CrateMesh() {
     static std::shared_ptr<engine::Mesh> mesh = engine::MergeMeshes({
-        {engine::MakeBox({0.8f, 0.8f, 0.8f}, Rgb(0xC8914F)), glm::translate(glm::mat4(1), {0, 0.4f, 0}), std::nullopt},
-        {engine::MakeBox({0.84f, 0.12f, 0.84f}, Rgb(0x8B5A2B)), glm::translate(glm::mat4(1), {0, 0.12f, 0}), std::nullopt},
-        {engine::MakeBox({0.84f, 0.12f, 0.84f}, Rgb(0x8B5A2B)), glm::translate(glm::mat4(1), {0, 0.7f, 0}), std::nullopt},
-        {engine::MakeBox({0.12f, 0.84f, 0.86f}, Rgb(0x8B5A2B)), glm::translate(glm::mat4(1), {0, 0.4f, 0}), std::nullopt},
+        {engine::MakeBox({0.8f, 0.8f, 0.8f}, Rgb(0xC8914F)), glm::translate(glm::mat4(1), {0, 0.4f, 0}),
+         std::nullopt},
+        {engine::MakeBox({0.84f, 0.12f, 0.84f}, Rgb(0x8B5A2B)), glm::translate(glm::mat4(1), {0, 0.12f, 0}),
+         std::nullopt},
+        {engine::MakeBox({0.84f, 0.12f, 0.84f}, Rgb(0x8B5A2B)), glm::translate(glm::mat4(1), {0, 0.7f, 0}),
+         std::nullopt},
+        {engine::MakeBox({0.12f, 0.84f, 0.86f}, Rgb(0x8B5A2B)), glm::translate(glm::mat4(1), {0, 0.4f, 0}),
+         std::nullopt},
     });
     return mesh;
 }
@@ -266,11 +278,16 @@ void BuildPlace(PlayerSceneVisitManager& m, int tag, std::vector<engine::NavMesh
         b.size = {0.9f * s, 1.0f, 0.9f * s};
         carve.push_back(b);
     });
-    scatter(26, [&](vec2 p) { Prop("Bush", OnGround(p), rng.Range(0, 360), rng.Range(0.8f, 1.4f), place.propTint, props); });
-    scatter(24, [&](vec2 p) { Prop("Flowers", OnGround(p), rng.Range(0, 360), rng.Range(0.8f, 1.3f), vec4(1.0f), props); });
+    scatter(26, [&](vec2 p) {
+        Prop("Bush", OnGround(p), rng.Range(0, 360), rng.Range(0.8f, 1.4f), place.propTint, props);
+    });
+    scatter(24, [&](vec2 p) {
+        Prop("Flowers", OnGround(p), rng.Range(0, 360), rng.Range(0.8f, 1.3f), vec4(1.0f), props);
+    });
     for (int i = 0; i < 5; ++i) {  // clouds drifting over the place
-        GameObject* c = Prop("Cloud", vec3(-36.0f + 18.0f * float(i), 16.0f + 2.0f * float(i % 2), 30.0f - 14.0f * float(i)),
-                             0, 2.6f, vec4(1.0f), props);
+        GameObject* c = Prop(
+            "Cloud", vec3(-36.0f + 18.0f * float(i), 16.0f + 2.0f * float(i % 2), 30.0f - 14.0f * float(i)),
+            0, 2.6f, vec4(1.0f), props);
         (void)c;
     }
 }
@@ -304,7 +321,8 @@ void BuildAreas(PlayerSceneVisitManager& m) {
     for (int kind = 0; kind < 2; ++kind) {
         GameObject* area = GameObject::Create(foods[kind]);
         for (int i = 0; i < int(kFood.size()); ++i) {
-            ActionZone* z = Zone(area, std::string("Food") + std::to_string(i), kFood[std::size_t(i)], 2, VisitSounds::Munch());
+            ActionZone* z = Zone(area, std::string("Food") + std::to_string(i), kFood[std::size_t(i)], 2,
+                                 VisitSounds::Munch());
             if (GameObject* food = core::BuildProp(kind == 0 ? "FoodMeat" : "FoodPlant", z->gameObject()))
                 food->transform().SetLocalScale(vec3(1.6f));
             MarkerOver(z->gameObject(), 2.2f);
@@ -315,7 +333,8 @@ void BuildAreas(PlayerSceneVisitManager& m) {
 
     GameObject* search = GameObject::Create("SearchObj");
     for (int i = 0; i < int(kTreasure.size()); ++i) {
-        ActionZone* z = Zone(search, "Treasure" + std::to_string(i), kTreasure[std::size_t(i)], 9, VisitSounds::Found());
+        ActionZone* z =
+            Zone(search, "Treasure" + std::to_string(i), kTreasure[std::size_t(i)], 9, VisitSounds::Found());
         GameObject* chest = GameObject::Create("Chest", z->gameObject());
         chest->AddComponent<engine::MeshRenderer>(ChestMesh());
         chest->transform().SetLocalEulerAngles({0, 30.0f * float(i), 0});
@@ -326,7 +345,8 @@ void BuildAreas(PlayerSceneVisitManager& m) {
 
     GameObject* crashed = GameObject::Create("CrashedObj");
     for (int i = 0; i < int(kCrates.size()); ++i) {
-        ActionZone* z = Zone(crashed, "Crate" + std::to_string(i), kCrates[std::size_t(i)], 10, VisitSounds::Found());
+        ActionZone* z =
+            Zone(crashed, "Crate" + std::to_string(i), kCrates[std::size_t(i)], 10, VisitSounds::Found());
         GameObject* crate = GameObject::Create("CrateBox", z->gameObject());
         crate->AddComponent<engine::MeshRenderer>(CrateMesh());
         crate->transform().SetLocalEulerAngles({0, 17.0f * float(i), 0});
@@ -341,7 +361,8 @@ void BuildAreas(PlayerSceneVisitManager& m) {
     for (int i = 0; i < 10; ++i) {
         const float a = glm::radians(36.0f * float(i));
         const vec2 p = kCamp + 6.5f * vec2(std::cos(a), std::sin(a));
-        if (GameObject* s = Prop("Rock", OnGround(p, -0.1f), 20.0f * float(i), 1.1f, vec4(0.85f, 0.85f, 0.9f, 1.0f), adventure))
+        if (GameObject* s = Prop("Rock", OnGround(p, -0.1f), 20.0f * float(i), 1.1f,
+                                 vec4(0.85f, 0.85f, 0.9f, 1.0f), adventure))
             s->transform().SetLocalScale({0.9f, 2.2f, 0.9f});
     }
     adventure->SetActive(false);
@@ -424,7 +445,8 @@ void BuildWildAnimals(int tag) {
 float ModelHeight(GameObject* animal) {
     float top = 0.5f;
     const float base = animal->transform().position().y;
-    for (auto* r : animal->GetComponentsInChildren<engine::MeshRenderer>()) top = std::max(top, r->bounds().max.y - base);
+    for (auto* r : animal->GetComponentsInChildren<engine::MeshRenderer>())
+        top = std::max(top, r->bounds().max.y - base);
     return top;
 }
 
@@ -506,16 +528,19 @@ void BuildPanel(UIPlayerMove& ui, GameObject* panel, PlayerSceneVisitManager& m,
     GameObject* canvas = panel->transform().parent()->gameObject();
     (void)canvas;
     // Top bar: back, coins, the animal's name.
-    Wire(look::AddButton(panel, "ButtonBack", {0.0f, 1.0f}, {90, -52}, {150, 72}, "Back", false), panel, "ButtonBack");
+    Wire(look::AddButton(panel, "ButtonBack", {0.0f, 1.0f}, {90, -52}, {150, 72}, "Back", false), panel,
+         "ButtonBack");
     GameObject* wallet = look::AddPanel(panel, "Wallet", {0.0f, 1.0f}, {282, -52}, {200, 76})->gameObject();
     look::AddCoinIcon(wallet, "CoinIcon", {0.0f, 0.5f}, {40, 0}, 50);
-    engine::Label* coins = look::AddLabel(wallet, "CoinsLabel", {0.0f, 0.5f}, {124, 0}, {116, 56}, "0", 36, look::Text(),
-                                          engine::TextAnchor::MiddleLeft);
+    engine::Label* coins = look::AddLabel(wallet, "CoinsLabel", {0.0f, 0.5f}, {124, 0}, {116, 56}, "0", 36,
+                                          look::Text(), engine::TextAnchor::MiddleLeft);
     look::Embolden(coins);
     ui._label_coin = coins;
-    GameObject* namePanel = look::AddPanel(panel, "NamePanel", {0.0f, 1.0f}, {540, -52}, {300, 76})->gameObject();
+    GameObject* namePanel =
+        look::AddPanel(panel, "NamePanel", {0.0f, 1.0f}, {540, -52}, {300, 76})->gameObject();
     look::AddPaw(namePanel, "Paw", {0.0f, 0.5f}, {36, 0}, 38, look::Primary());
-    engine::Label* name = look::AddLabel(namePanel, "NameLabel", {0.0f, 0.5f}, {166, 5}, {230, 50}, "", 30, look::Text());
+    engine::Label* name =
+        look::AddLabel(namePanel, "NameLabel", {0.0f, 0.5f}, {166, 5}, {230, 50}, "", 30, look::Text());
     name->autoSize = true;
     look::Embolden(name, 0.8f);
     ui._label_name = name;
@@ -529,10 +554,11 @@ void BuildPanel(UIPlayerMove& ui, GameObject* panel, PlayerSceneVisitManager& m,
     }
 
     // The task list down the left side.
-    GameObject* list = engine::UI::CreateWidget("TaskList", panel, {0.0f, 1.0f}, {170, -280}, {300, 380})->gameObject();
+    GameObject* list =
+        engine::UI::CreateWidget("TaskList", panel, {0.0f, 1.0f}, {170, -280}, {300, 380})->gameObject();
     for (int i = 0; i < 4; ++i) {
-        engine::Widget* w = engine::UI::CreateWidget(std::to_string(i + 1), list, {0.5f, 1.0f}, {0, -48 - 94.0f * float(i)},
-                                                     {300, 86});
+        engine::Widget* w = engine::UI::CreateWidget(std::to_string(i + 1), list, {0.5f, 1.0f},
+                                                     {0, -48 - 94.0f * float(i)}, {300, 86});
         GameObject* e = w->gameObject();
         auto* face = e->AddComponent<engine::Panel>();
         face->color = look::PanelFill();
@@ -540,11 +566,11 @@ void BuildPanel(UIPlayerMove& ui, GameObject* panel, PlayerSceneVisitManager& m,
         Wire(b, panel, "ButtonShowTaskInfo", engine::Value(e));
         auto* pic = look::AddRect(e, "PetTitle", {0.0f, 0.5f}, {46, 0}, {70, 70}, vec4(1.0f));
         pic->preserveAspect = true;
-        engine::Label* type = look::AddLabel(e, "LabelType", {0.0f, 0.5f}, {190, 17}, {200, 32}, "", 22, look::TextMuted(),
-                                             engine::TextAnchor::MiddleLeft);
+        engine::Label* type = look::AddLabel(e, "LabelType", {0.0f, 0.5f}, {190, 17}, {200, 32}, "", 22,
+                                             look::TextMuted(), engine::TextAnchor::MiddleLeft);
         type->autoSize = true;
-        engine::Label* value = look::AddLabel(e, "LabelValue", {0.0f, 0.5f}, {190, -16}, {200, 38}, "", 28, look::Text(),
-                                              engine::TextAnchor::MiddleLeft);
+        engine::Label* value = look::AddLabel(e, "LabelValue", {0.0f, 0.5f}, {190, -16}, {200, 38}, "", 28,
+                                              look::Text(), engine::TextAnchor::MiddleLeft);
         value->autoSize = true;
         look::Embolden(value, 0.8f);
         ui.taskbutton[std::size_t(i)] = b;
@@ -556,9 +582,10 @@ void BuildPanel(UIPlayerMove& ui, GameObject* panel, PlayerSceneVisitManager& m,
     {
         const engine::Rect v = map->viewport;
         const float w = v.width * 1280.0f, h = v.height * 720.0f;
-        auto* frame = look::AddPanel(panel, "Minimap", {1.0f, 1.0f},
-                                     {(v.x + v.width * 0.5f - 1.0f) * 1280.0f, (v.y + v.height * 0.5f - 1.0f) * 720.0f},
-                                     {w + 12.0f, h + 12.0f});
+        auto* frame =
+            look::AddPanel(panel, "Minimap", {1.0f, 1.0f},
+                           {(v.x + v.width * 0.5f - 1.0f) * 1280.0f, (v.y + v.height * 0.5f - 1.0f) * 720.0f},
+                           {w + 12.0f, h + 12.0f});
         frame->color = vec4(0.0f);
         frame->borderWidth = 6.0f;
         frame->borderColor = look::PanelFillOpaque();
@@ -571,27 +598,30 @@ void BuildPanel(UIPlayerMove& ui, GameObject* panel, PlayerSceneVisitManager& m,
     engine::VirtualStick* stick = engine::VirtualStick::Create(panel, "Stick", {0.0f, 0.0f}, {180, 170}, 250);
     if (auto* img = stick->gameObject()->GetComponent<engine::Image>()) img->color = Rgb(0xFFFFFF, 0.45f);
     if (stick->knob)
-        if (auto* k = stick->knob->gameObject()->GetComponent<engine::Image>()) k->color = Rgb(0xFF8C42, 0.95f);
+        if (auto* k = stick->knob->gameObject()->GetComponent<engine::Image>())
+            k->color = Rgb(0xFF8C42, 0.95f);
     m.dressAnimal = [stick](GameObject* a, int index) { DressAnimal(a, index, stick); };
 
-    ui._jumpbutton = SpriteButton(panel, "ButtonJump", {1.0f, 0.0f}, {-124, 124}, 170, panel, "ButtonChangeJump");
+    ui._jumpbutton =
+        SpriteButton(panel, "ButtonJump", {1.0f, 0.0f}, {-124, 124}, 170, panel, "ButtonChangeJump");
     ui._eatbutton = SpriteButton(panel, "ButtonEat", {1.0f, 0.0f}, {-300, 96}, 136, panel, "ButtonChangeEat");
-    ui._runwalkbutton = SpriteButton(panel, "ButtonRunWalk", {1.0f, 0.0f}, {-110, 300}, 136, panel, "ButtonChangeRun");
+    ui._runwalkbutton =
+        SpriteButton(panel, "ButtonRunWalk", {1.0f, 0.0f}, {-110, 300}, 136, panel, "ButtonChangeRun");
     engine::Button* exchange =
         look::AddButton(panel, "ButtonExchange", {0.0f, 1.0f}, {790, -52}, {160, 72}, "VisitSwitch", false);
     Wire(exchange, panel, "ButtonChangePlayer");
     ui.buttonexchange = exchange->gameObject();
     exchange->gameObject()->SetActive(false);
-    engine::Label* keys = look::AddTextLabel(panel, "KeysHint", {0.5f, 0.0f}, {0, 26}, {560, 30}, "VisitKeysHint", 20,
-                                             look::White());
+    engine::Label* keys = look::AddTextLabel(panel, "KeysHint", {0.5f, 0.0f}, {0, 26}, {560, 30},
+                                             "VisitKeysHint", 20, look::White());
     keys->outlineWidth = 2.0f;
     keys->outlineColor = Rgb(0x000000, 0.45f);
 
     // The eat guide: a bubble over the eat button.
     engine::Panel* guide = look::AddPanel(panel, "EatFoodGuide", {1.0f, 0.0f}, {-360, 230}, {300, 96});
     guide->color.a = 1.0f;
-    engine::Label* gl = look::AddTextLabel(guide->gameObject(), "Label", {0.5f, 0.5f}, {0, 0}, {276, 80}, "EatFoodGuide",
-                                           24, look::Text());
+    engine::Label* gl = look::AddTextLabel(guide->gameObject(), "Label", {0.5f, 0.5f}, {0, 0}, {276, 80},
+                                           "EatFoodGuide", 24, look::Text());
     gl->autoSize = true;
     look::AddRect(guide->gameObject(), "Pointer", {0.5f, 0.0f}, {60, -10}, {24, 24}, look::PanelFillOpaque())
         ->transform()
@@ -622,41 +652,52 @@ void BuildWindows(UIPlayerMove& ui, GameObject* canvas, GameObject* panel) {
     GameObject* box = nullptr;
     // Task information.
     ui.paneltask = Window(canvas, "PanelTask", "Task", {700, 470}, &box);
-    engine::Label* title = look::AddTextLabel(box, "TitleLabel", {0.5f, 1.0f}, {0, -46}, {600, 56}, "Tasks", 40, look::Text());
+    engine::Label* title =
+        look::AddTextLabel(box, "TitleLabel", {0.5f, 1.0f}, {0, -46}, {600, 56}, "Tasks", 40, look::Text());
     look::Embolden(title, 1.2f);
-    GameObject* taskPart = look::AddRect(box, "TaskPart", {0.5f, 0.5f}, {-120, -10}, {400, 260}, Rgb(0xF3E6CF), 20)->gameObject();
+    GameObject* taskPart =
+        look::AddRect(box, "TaskPart", {0.5f, 0.5f}, {-120, -10}, {400, 260}, Rgb(0xF3E6CF), 20)
+            ->gameObject();
     auto* pic = look::AddRect(taskPart, "PetTitle", {0.0f, 1.0f}, {70, -70}, {110, 110}, vec4(1.0f));
     pic->preserveAspect = true;
-    engine::Label* animal = look::AddLabel(taskPart, "Label", {0.0f, 1.0f}, {262, -70}, {240, 44}, "", 28, look::Text());
+    engine::Label* animal =
+        look::AddLabel(taskPart, "Label", {0.0f, 1.0f}, {262, -70}, {240, 44}, "", 28, look::Text());
     animal->autoSize = true;
     look::Embolden(animal, 0.8f);
-    engine::Label* context = look::AddLabel(taskPart, "LabelContext", {0.5f, 0.0f}, {0, 64}, {370, 100}, "", 28, look::Text());
+    engine::Label* context =
+        look::AddLabel(taskPart, "LabelContext", {0.5f, 0.0f}, {0, 64}, {370, 100}, "", 28, look::Text());
     context->wrap = true;
     context->autoSize = true;
     ui.levelInfotasklist = taskPart;
     ui.levelInforewardlist = PictureCard(box, "RewardPart", {210, -10}, "Reward");
-    Wire(look::AddButton(box, "ButtonCloseTask", {0.5f, 0.0f}, {0, 56}, {220, 72}, "Close", true), panel, "ButtonCloseTask");
+    Wire(look::AddButton(box, "ButtonCloseTask", {0.5f, 0.0f}, {0, 56}, {220, 72}, "Close", true), panel,
+         "ButtonCloseTask");
 
     // Task complete.
     ui.paneltaskEnd = Window(canvas, "PanelTaskEnd", "Task", {620, 500}, &box);
-    engine::Label* done = look::AddTextLabel(box, "TitleLabel", {0.5f, 1.0f}, {0, -50}, {560, 60}, "TaskComplete", 44, look::Good());
+    engine::Label* done = look::AddTextLabel(box, "TitleLabel", {0.5f, 1.0f}, {0, -50}, {560, 60},
+                                             "TaskComplete", 44, look::Good());
     look::Embolden(done, 1.4f);
     ui.levelInforendrewardlist = PictureCard(box, "RewardPart", {0, 36}, "Reward");
-    engine::Label* hint = look::AddTextLabel(box, "Hint", {0.5f, 0.0f}, {0, 124}, {560, 36}, "VisitCollectHint", 24, look::TextMuted());
+    engine::Label* hint = look::AddTextLabel(box, "Hint", {0.5f, 0.0f}, {0, 124}, {560, 36},
+                                             "VisitCollectHint", 24, look::TextMuted());
     hint->autoSize = true;
-    Wire(look::AddButton(box, "ButtonCloseTaskEnd", {0.5f, 0.0f}, {-130, 62}, {220, 72}, "Close", false), panel,
-         "ButtonCloseTaskEnd");
-    Wire(look::AddButton(box, "ButtonGet", {0.5f, 0.0f}, {130, 62}, {220, 72}, "VisitToTown", true), panel, "ButtonGet");
+    Wire(look::AddButton(box, "ButtonCloseTaskEnd", {0.5f, 0.0f}, {-130, 62}, {220, 72}, "Close", false),
+         panel, "ButtonCloseTaskEnd");
+    Wire(look::AddButton(box, "ButtonGet", {0.5f, 0.0f}, {130, 62}, {220, 72}, "VisitToTown", true), panel,
+         "ButtonGet");
 
     // Game over.
     ui.panelgameover = Window(canvas, "PanelGameOver", "GameOver", {600, 380}, &box);
-    engine::Label* over = look::AddTextLabel(box, "TitleLabel", {0.5f, 1.0f}, {0, -60}, {540, 70}, "GameOver", 54, look::Warning());
+    engine::Label* over = look::AddTextLabel(box, "TitleLabel", {0.5f, 1.0f}, {0, -60}, {540, 70}, "GameOver",
+                                             54, look::Warning());
     look::Embolden(over, 1.6f);
-    engine::Label* why = look::AddTextLabel(box, "Hint", {0.5f, 0.5f}, {0, 10}, {500, 110}, "VisitGameOverHint", 30, look::Text());
+    engine::Label* why = look::AddTextLabel(box, "Hint", {0.5f, 0.5f}, {0, 10}, {500, 110},
+                                            "VisitGameOverHint", 30, look::Text());
     why->wrap = true;
     why->autoSize = true;
-    Wire(look::AddButton(box, "ButtonGameOverBack", {0.5f, 0.0f}, {0, 62}, {260, 76}, "VisitToTown", true), panel,
-         "ButtonBack");
+    Wire(look::AddButton(box, "ButtonGameOverBack", {0.5f, 0.0f}, {0, 62}, {260, 76}, "VisitToTown", true),
+         panel, "ButtonBack");
 
     ui.taskinfo = VisitSounds::TaskInfo();
     ui.taskend = VisitSounds::TaskEnd();
@@ -701,10 +742,15 @@ void BuildScene() {
     core::GameSounds::AddManager({engine::kMusicWild, engine::kMusicTown});  // first: others find it live
     if (!engine::Templates::Exists("VisitCoinEffect")) RegisterTemplates();
     if (!engine::Templates::Exists(CatalogueName(0))) core::RegisterArtTemplates();
-    const int tag = K::IsAnimalTag(core::GamePrefsKey::CurrentSelectPlayerTag) ? core::GamePrefsKey::CurrentSelectPlayerTag : 0;
+    const int tag = K::IsAnimalTag(core::GamePrefsKey::CurrentSelectPlayerTag)
+                        ? core::GamePrefsKey::CurrentSelectPlayerTag
+                        : 0;
 
     auto* sceneController = GameObject::Create("SceneController")->AddComponent<core::SceneController>();
-    GameObject::Create("GameControl")->AddComponent<GameControl>();
+    // The back key: the game's one back-key component, with the visit controls' back action.
+    GameObject::Create("GameControl")->AddComponent<core::GameControl>()->sceneBack = [] {
+        if (UIPlayerMove::instance) UIPlayerMove::instance->ButtonBack();
+    };
     GameObject::Create("UIPanelTopAds")->AddComponent<ads::UIPanelTopAds>();
 
     GameObject* sun = GameObject::Create("Sun");
@@ -739,7 +785,8 @@ void BuildScene() {
         arrow->layer = iconLayer;
         // An arrowhead pointing along +Z (the animal's heading), flat, seen from above.
         auto mesh = engine::Mesh::Create();
-        mesh->positions = {{0.0f, 0.0f, 2.0f}, {1.3f, 0.0f, -1.2f}, {0.0f, 0.0f, -0.5f}, {-1.3f, 0.0f, -1.2f}};
+        mesh->positions = {
+            {0.0f, 0.0f, 2.0f}, {1.3f, 0.0f, -1.2f}, {0.0f, 0.0f, -0.5f}, {-1.3f, 0.0f, -1.2f}};
         mesh->indices = {0, 1, 2, 0, 2, 3};
         mesh->normals.assign(4, vec3(0.0f, 1.0f, 0.0f));
         mesh->MarkChanged();
@@ -752,7 +799,8 @@ void BuildScene() {
     auto* manager = GameObject::Create("PlayerSceneVisitManager")->AddComponent<PlayerSceneVisitManager>();
     manager->VirtualCamera = rig;
     manager->_map = map;
-    for (int i = 0; i < 4; ++i) manager->spawnPoints[std::size_t(i)] = OnGround({kSpawn[std::size_t(i)].x, kSpawn[std::size_t(i)].z});
+    for (int i = 0; i < 4; ++i)
+        manager->spawnPoints[std::size_t(i)] = OnGround({kSpawn[std::size_t(i)].x, kSpawn[std::size_t(i)].z});
 
     std::vector<engine::NavMeshObstacleBox> carve;
     BuildPlace(*manager, tag, carve);

@@ -11,6 +11,7 @@
 #include "core/scene_names.h"
 #include "core/state/state_automation.h"
 #include "engine/net/ad_automation.h"
+#include "minigames/breaker/breaker_scene.h"
 #include "minigames/mathquiz/mathquiz_scene.h"
 #include "minigames/selector/selector_scene.h"
 #include "minigames/tiles2048/scene.h"
@@ -36,6 +37,7 @@ void RegisterScenes() {
     minigames::RegisterSelectorScene();
     tiles2048::RegisterScene();
     mathquiz::RegisterScene();
+    breaker::RegisterScene();
     core::RegisterArtTemplates();
     core::RegisterGalleryScene();  // review only: --scene Gallery
     engine::SceneManager::Register(core::kTitleScene, BuildTitleScene);

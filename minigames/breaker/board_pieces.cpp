@@ -30,13 +30,16 @@ bool PointerOnPlane(float y, glm::vec3& hit) {
 
 // ---- Paddle ------------------------------------------------------------------------------------------
 
-void Paddle::Awake() { instance = this; }
+void Paddle::Awake() {
+    instance = this;
+    targetX_ = transform().position().x;
+}
 
 void Paddle::OnDestroy() {
     if (instance.get() == this) instance.reset();
 }
 
-float Paddle::x() const { return transform().position().x; }
+float Paddle::x() const { return targetX_; }
 
 float Paddle::width() const {
     float w = 0.0f;
@@ -47,6 +50,7 @@ float Paddle::width() const {
 
 void Paddle::Place(float x) {
     x = ClampPaddleX(x, freedom);
+    targetX_ = x;
     glm::vec3 p = transform().position();
     if (p.x == x) return;
     p.x = x;
@@ -76,10 +80,8 @@ void Paddle::Update() {
     if (Input::GetKey("left") || Input::GetKey("a")) dir -= 1.0f;
     if (Input::GetKey("right") || Input::GetKey("d")) dir += 1.0f;
     if (dir != 0.0f) {
-        auto* rb = GetComponent<engine::Rigidbody>();
-        // Steps from where the body is heading, so that keys held between physics steps add up.
-        float from = rb && rb->isKinematic ? rb->position().x : x();
-        Place(from + dir * keySpeed * Time::deltaTime);
+        // From where the paddle is heading, so that frames between physics steps add up.
+        Place(targetX_ + dir * keySpeed * Time::deltaTime);
     }
 }
 

@@ -43,6 +43,7 @@ public:
     float keySpeed = 38.0f;  // world units per second with an arrow key held
 
     void MoveTo(float x);
+    // Where the paddle is (or heading to in this physics step).
     float x() const;
     // The paddle's width along x in world units (its collider's, through its scale).
     float width() const;
@@ -54,6 +55,7 @@ public:
 
 private:
     void Place(float x);
+    float targetX_ = 0.0f;
 };
 
 class Block : public engine::Component {

@@ -239,8 +239,9 @@ private:
     void RefreshAll();
 
     // Stepping.
-    int SubstepsFor(float dt) const;
-    void BeforeSubstep(int k, int n);
+    int SubstepsFor(float dt, int cap) const;
+    // f: the share of the fixed step done once this sub-step ends (kinematic moves follow it).
+    void BeforeSubstep(float f);
     void AfterSubstep();
     void WriteBack();
 

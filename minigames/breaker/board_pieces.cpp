@@ -39,7 +39,7 @@ void Paddle::OnDestroy() {
     if (instance.get() == this) instance.reset();
 }
 
-float Paddle::x() const { return targetX_; }
+float Paddle::x() const { return transform().position().x; }
 
 float Paddle::width() const {
     float w = 0.0f;
@@ -48,14 +48,53 @@ float Paddle::width() const {
     return w * std::fabs(transform().lossyScale().x);
 }
 
-void Paddle::Place(float x) {
-    x = ClampPaddleX(x, freedom);
-    targetX_ = x;
+float Paddle::limit() const { return freedom > 0.0f ? freedom : 0.0f; }
+
+float Paddle::CrushLimit(float dir) const {
+    // A ball beside the paddle on the side it moves to is never shoved sideways (it is past the
+    // paddle's face and lost anyway), and one near the paddle's level keeps room between the
+    // paddle's end and the wall: the paddle stops short of crushing it and throwing it through.
+    struct Ctx {
+        const Paddle* self;
+        float dir, z, half, x, limit;
+    } ctx{this, dir, transform().position().z, 0.5f * width(), x(), 1e9f};  // limit: along dir
+    engine::detail::VisitAllObjects(
+        false,
+        [](engine::GameObject* o, void* p) {
+            auto* c = static_cast<Ctx*>(p);
+            const Ball* b = o->destroyQueued() ? nullptr : o->GetComponent<Ball>();
+            if (!b) return true;
+            const glm::vec3 q = b->transform().position();
+            const float side = (q.x - c->x) * c->dir;  // how far ahead of the paddle's centre
+            const float dz = std::fabs(q.z - c->z);
+            if (side <= 0.0f) return true;
+            const float gap = c->self->ballGap;
+            // Limits as distances along dir from the board's middle (x * dir).
+            if (dz < 0.5f * gap) c->limit = std::fmin(c->limit, q.x * c->dir - c->half - 0.5f * gap);
+            if (dz < gap && c->self->wallInnerX > 0.0f)
+                c->limit = std::fmin(c->limit, c->self->wallInnerX - c->half - gap);
+            return true;
+        },
+        &ctx);
+    return ctx.limit;
+}
+
+void Paddle::Place(float x) { targetX_ = ClampPaddleX(x, limit()); }
+
+void Paddle::FixedUpdate() {
+    // Towards the target at no more than maxSpeed: the kinematic body pushes what it meets, and a
+    // push from a paddle moving at any speed could throw a ball through a wall.
     glm::vec3 p = transform().position();
-    if (p.x == x) return;
-    p.x = x;
-    // The kinematic body moves there in the next physics step, pushing what it meets; the
-    // transform follows at once so the frame sees where the paddle is going.
+    targetX_ = ClampPaddleX(targetX_, limit());
+    const float step = maxSpeed * Time::fixedDeltaTime;
+    const float dx = targetX_ - p.x;
+    if (dx == 0.0f) return;
+    float to = p.x + (dx > step ? step : (dx < -step ? -step : dx));
+    const float dir = dx > 0.0f ? 1.0f : -1.0f;
+    const float guard = CrushLimit(dir);  // how far along dir the paddle may go
+    if (to * dir > guard) to = dir * std::fmax(p.x * dir, guard);
+    if (to == p.x) return;
+    p.x = to;
     if (auto* rb = GetComponent<engine::Rigidbody>(); rb && rb->isKinematic && rb->enabled())
         rb->MovePosition(p);
     else
@@ -90,7 +129,12 @@ void Paddle::Reflect(engine::TypeBuilder<Paddle>& t) {
     t.Field("freedom", &Paddle::freedom);
     t.Field("isFirstTap", &Paddle::isFirstTap);
     t.Field("keySpeed", &Paddle::keySpeed);
+    t.Field("wallInnerX", &Paddle::wallInnerX);
+    t.Field("ballGap", &Paddle::ballGap);
+    t.Get("limit", [](const Paddle& p) { return p.limit(); });
+    t.Field("maxSpeed", &Paddle::maxSpeed);
     t.Get("x", [](const Paddle& p) { return p.x(); });
+    t.Get("targetX", [](const Paddle& p) { return p.targetX(); });
     t.Get("width", [](const Paddle& p) { return p.width(); });
     t.Get("scale", [](const Paddle& p) { return p.transform().localScale(); });
 }
@@ -177,7 +221,9 @@ void Ball::Update() {
 }
 
 void Ball::OnTriggerEnter(engine::Collider* other) {
-    if (other && other->gameObject()->name == "Bottom") engine::Destroy(gameObject());
+    if (other && other->gameObject()->name == "Bottom") {
+        engine::Destroy(gameObject());
+    }
 }
 
 void Ball::Reflect(engine::TypeBuilder<Ball>& t) {

@@ -41,20 +41,32 @@ public:
     float freedom = 19.25f;
     bool isFirstTap = true;
     float keySpeed = 38.0f;  // world units per second with an arrow key held
+    // While a ball is beside the paddle (at its level, on the side it moves to), the paddle's end
+    // stops ballGap short of the wall (|x| of the walls' inner faces; 0: no walls), so that the
+    // ball is never crushed against the wall and thrown through it.
+    float wallInnerX = 0.0f;
+    float ballGap = 1.8f;
+    float limit() const;  // the reach: freedom
 
+    float maxSpeed = 150.0f;  // world units per second the paddle follows its target at, at most
+
+    // Sets where the paddle heads (it gets there at maxSpeed, in the physics steps).
     void MoveTo(float x);
-    // Where the paddle is (or heading to in this physics step).
     float x() const;
+    float targetX() const { return targetX_; }
     // The paddle's width along x in world units (its collider's, through its scale).
     float width() const;
 
     void Awake() override;
     void Update() override;
+    void FixedUpdate() override;
     void OnDestroy() override;
     static void Reflect(engine::TypeBuilder<Paddle>& t);
 
 private:
     void Place(float x);
+    // How far along dir (x * dir) the paddle may move now without shoving or crushing a ball.
+    float CrushLimit(float dir) const;
     float targetX_ = 0.0f;
 };
 

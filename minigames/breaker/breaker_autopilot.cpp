@@ -92,7 +92,7 @@ void BreakerAutopilot::Update() {
     float x = p.x;
     if (v.z < -1e-3f) {
         x = p.x + v.x * ((p.z - paddleZ) / -v.z);
-        const float lim = 22.5f - 0.6f;
+        const float lim = paddle->wallInnerX > 0.0f ? paddle->wallInnerX - 0.6f : 23.4f;
         for (int i = 0; i < 4 && (x > lim || x < -lim); ++i) x = x > lim ? 2.0f * lim - x : -2.0f * lim - x;
     }
     // A new offset for each new approach.
@@ -144,6 +144,7 @@ void TunnelWatch::LateUpdate() {
         slot->last = now;
         // Out of the walled board: over a side wall or through the top.
         if (std::fabs(now.x) > wallInnerX || now.z > topInnerZ) {
+            ++outOfBoard;
             Flag();
             return;
         }
@@ -155,6 +156,7 @@ void TunnelWatch::LateUpdate() {
             if (!box || !box->enabled()) continue;
             const glm::vec3 half = glm::abs(box->size * block->transform().lossyScale()) * 0.5f - 0.05f;
             if (SegmentMeetsBox(was, now, block->transform().position(), half)) {
+                ++throughBlock;
                 Flag();
                 return;
             }
@@ -165,6 +167,8 @@ void TunnelWatch::LateUpdate() {
 void TunnelWatch::Reflect(engine::TypeBuilder<TunnelWatch>& t) {
     t.Field("events", &TunnelWatch::events);
     t.Field("framesWatched", &TunnelWatch::framesWatched);
+    t.Field("outOfBoard", &TunnelWatch::outOfBoard);
+    t.Field("throughBlock", &TunnelWatch::throughBlock);
     t.Get("totalEvents", [](const TunnelWatch&) { return TunnelWatch::totalEvents; });
 }
 

@@ -24,7 +24,7 @@ class BreakerAutopilot : public engine::Component {
     WT_COMPONENT(BreakerAutopilot)
 public:
     bool active = true;
-    float maxOffset = 2.6f;  // how far from the paddle's middle it takes the ball
+    float maxOffset = 2.2f;  // how far from the paddle's middle it takes the ball
     int launches = 0;
 
     void Update() override;
@@ -43,6 +43,7 @@ public:
     static inline int totalEvents = 0;  // across scenes (a soak reloads the scene)
     int events = 0;
     int framesWatched = 0;
+    int outOfBoard = 0, throughBlock = 0;
     float wallInnerX = 22.5f;  // |x| of the side walls' inner faces
     float topInnerZ = 15.5f;   // z of the top wall's inner face
 

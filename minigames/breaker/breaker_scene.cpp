@@ -185,7 +185,7 @@ void BuildCamera() {
 
     GameObject* camGo = GameObject::Create("Main Camera");
     camGo->tag = "MainCamera";
-    camGo->transform().SetPosition({0.0f, 56.0f, -0.5f});
+    camGo->transform().SetPosition({0.0f, 58.0f, -0.5f});
     camGo->transform().SetEulerAngles({90.0f, 0.0f, 0.0f});  // straight down, z up the screen
     auto* cam = camGo->AddComponent<engine::Camera>();
     cam->fieldOfView = 40.0f;
@@ -340,7 +340,9 @@ void BuildPaddle() {
     col->radius = 0.6f;
     col->height = 2.0f * kPieceScale;
     col->material = Bouncy();
-    go->AddComponent<Paddle>();
+    auto* p = go->AddComponent<Paddle>();
+    p->wallInnerX = kWallInnerX;
+    p->ballGap = 3.0f * 0.2f * kPieceScale;  // room for a ball and a half
     Source(go);
     go->AddComponent<PlaySoundOnHit_Simple>()->Sound = BreakerSounds::Paddle();
     go->AddComponent<EmitParticlesOnHit>();

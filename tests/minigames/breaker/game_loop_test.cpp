@@ -284,23 +284,28 @@ TEST_F(BreakerTest, TheBackKeyHoldsTheGameBehindItsPanel) {
 TEST_F(BreakerTest, ThePaddleFollowsPointerAndKeysWithinItsFreedom) {
     EnterAndPlay();  // the starting press has been released: the next press moves the paddle
     EXPECT_FALSE(paddle->isFirstTap);
+    const float reach = paddle->freedom;
+    // No ball can pass between its end and a wall.
+    EXPECT_LT(breaker::kWallInnerX - reach - 0.5f * paddle->width(), 1.2f);
     engine::Input::InjectMousePosition(ScreenOf({8.0f, 0.0f, -10.0f}).x, 300.0f);
     engine::Input::InjectMouseButton(0, true);
     world.Step(3);
+    EXPECT_NEAR(paddle->targetX(), 8.0f, 0.1f);
+    world.StepSeconds(0.2f);  // it gets there at its top speed
     EXPECT_NEAR(paddle->x(), 8.0f, 0.1f);
     engine::Input::InjectMousePosition(ScreenOf({30.0f, 0.0f, -10.0f}).x, 300.0f);
-    world.Step(3);
-    EXPECT_NEAR(paddle->x(), 19.25f, 1e-3f);
+    world.StepSeconds(0.2f);
+    EXPECT_NEAR(paddle->x(), reach, 1e-3f);
     engine::Input::InjectMouseButton(0, false);
     world.Step();
     engine::Input::InjectKey("left", true);
     world.StepSeconds(0.5f);
     engine::Input::InjectKey("left", false);
-    world.Step(2);
-    EXPECT_NEAR(paddle->x(), 19.25f - 0.5f * paddle->keySpeed, 1.5f);
+    world.StepSeconds(0.1f);
+    EXPECT_NEAR(paddle->x(), reach - 0.5f * paddle->keySpeed, 1.5f);
     paddle->MoveTo(-40.0f);
-    world.Step(2);
-    EXPECT_NEAR(paddle->x(), -19.25f, 1e-3f);
+    world.StepSeconds(0.5f);
+    EXPECT_NEAR(paddle->x(), -reach, 1e-3f);
 }
 
 TEST_F(BreakerTest, RestartReloadsTheSceneWithAFreshGame) {

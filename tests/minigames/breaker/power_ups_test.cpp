@@ -247,7 +247,7 @@ TEST_F(PowerUpTest, TheCameraShakesBackToRestAndFlashesTwice) {
     EXPECT_NE(cam->transform().position().x, 0.0f);
     world.StepSeconds(3.0f);
     EXPECT_NEAR(cam->transform().position().x, 0.0f, 1e-2f);
-    EXPECT_NEAR(cam->transform().position().y, 56.0f, 1e-4f);
+    EXPECT_NEAR(cam->transform().position().y, 58.0f, 1e-4f);
 
     auto* flash = cam->GetComponent<breaker::ScreenFlash>();
     auto* camera = cam->GetComponent<engine::Camera>();

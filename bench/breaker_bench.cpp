@@ -1,0 +1,111 @@
+// The brick breaker's costs, headless:
+//   BreakerLogicStep   one logic frame (Runtime::Step at 60 Hz: physics steps, contacts, the
+//                      components, visibility) of the fifth board (102 blocks) with five balls at the
+//                      highest speed and the autopilot at the paddle; a wall closes the bottom so
+//                      that no ball is lost. Every 600 frames (outside the timing) the board is
+//                      built afresh, so the average holds about 100 blocks. Budget: 0.5 ms.
+//   BreakerSceneBuild  building the scene (the fifth board) from its builder.
+#include <benchmark/benchmark.h>
+
+#include "core/scene_names.h"
+#include "engine/log/log.h"
+#include "engine/object/game_object.h"
+#include "engine/object/runtime.h"
+#include "engine/object/scene.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physic_material.h"
+#include "engine/store/prefs.h"
+#include "engine/testing/test_world.h"
+#include "engine/time/application.h"
+#include "engine/time/time.h"
+#include "engine/ui/ui.h"
+#include "minigames/breaker/board_pieces.h"
+#include "minigames/breaker/breaker_autopilot.h"
+#include "minigames/breaker/breaker_rules.h"
+#include "minigames/breaker/breaker_scene.h"
+#include "minigames/breaker/game_break_manager.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kBalls = 5;
+
+void Prepare() {
+    engine::Log::SetEcho(false);
+    engine::Screen::width = 1280;
+    engine::Screen::height = 720;
+    engine::PlayerPrefs::Use(nullptr);
+    engine::UI::Install();
+    engine::SceneManager::Register(core::kSelectorScene, [] {});
+    breaker::RegisterScene();
+}
+
+// The fifth board in play with five balls at top speed, the bottom closed by a bouncy wall.
+bool StartBoard() {
+    engine::PlayerPrefs::SetInt(breaker::kBoardKey, 4);
+    engine::SceneManager::LoadScene(breaker::kSceneName);
+    for (int i = 0; i < 2; ++i) engine::Runtime::Step(kFrame);
+    breaker::GameBreakManager* ctl = breaker::GameBreakManager::instance.get();
+    if (!ctl) return false;
+    if (engine::GameObject* bottom = engine::GameObject::Find("Bottom")) bottom->SetActive(false);
+    engine::GameObject* floor = engine::GameObject::Create("BenchFloor");
+    floor->transform().SetPosition({0.0f, 0.0f, breaker::kBottomZ - 1.0f});
+    auto* col = floor->AddComponent<engine::BoxCollider>();
+    col->size = {60.0f, 4.0f, 2.0f};
+    col->material = engine::GameObject::Find("WallLeft")->GetComponent<engine::BoxCollider>()->material;
+    ctl->StartAutoplay();
+    ctl->LaunchAll(false);
+    for (int i = 1; i < kBalls; ++i) {
+        engine::GameObject* b = engine::Templates::Instantiate(
+            breaker::kExtraBallTemplate, {-16.0f + 8.0f * float(i), 0.0f, -4.0f - float(i)}, glm::quat(1, 0, 0, 0));
+        b->GetComponent<breaker::Ball>()->LaunchRandom();
+    }
+    for (breaker::Ball* b : engine::FindObjectsOfType<breaker::Ball>()) b->MinimumSpeed = b->MaximumSpeed;
+    return true;
+}
+
+void BreakerLogicStep(benchmark::State& state) {
+    engine::testing::TestWorld world(kFrame);
+    Prepare();
+    if (!StartBoard()) {
+        state.SkipWithError("the breaker scene did not build");
+        return;
+    }
+    int frame = 0;
+    long blockFrames = 0, ballFrames = 0, frames = 0;
+    for (auto _ : state) {
+        engine::Runtime::Step(kFrame);
+        if (++frame == 600) {
+            state.PauseTiming();
+            frame = 0;
+            StartBoard();
+            state.ResumeTiming();
+        }
+        state.PauseTiming();
+        if (breaker::GameBreakManager* m = breaker::GameBreakManager::instance.get()) {
+            blockFrames += m->BlocksLeft();
+            ballFrames += m->BallsLeft();
+            ++frames;
+        }
+        state.ResumeTiming();
+    }
+    if (frames > 0) {
+        state.counters["blocks"] = double(blockFrames) / double(frames);
+        state.counters["balls"] = double(ballFrames) / double(frames);
+    }
+    state.counters["tunnelling"] = breaker::TunnelWatch::totalEvents;
+}
+BENCHMARK(BreakerLogicStep)->Unit(benchmark::kMicrosecond)->Iterations(6000);
+
+void BreakerSceneBuild(benchmark::State& state) {
+    engine::testing::TestWorld world(kFrame);
+    Prepare();
+    engine::PlayerPrefs::SetInt(breaker::kBoardKey, 4);
+    for (auto _ : state) {
+        engine::SceneManager::LoadScene(breaker::kSceneName);
+        engine::Runtime::Step(kFrame);
+    }
+}
+BENCHMARK(BreakerSceneBuild)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -28,6 +28,12 @@ bool PointerOnPlane(float y, glm::vec3& hit) {
     return true;
 }
 
+void SetRenderersEnabled(engine::GameObject* go, bool enabled) {
+    for (const auto& c : go->components())
+        if (auto* r = dynamic_cast<engine::RendererComponent*>(c.get())) r->SetEnabled(enabled);
+    for (engine::Transform* child : go->transform().children()) SetRenderersEnabled(child->gameObject(), enabled);
+}
+
 // ---- Paddle ------------------------------------------------------------------------------------------
 
 void Paddle::Awake() {
@@ -169,8 +175,7 @@ void Block::Update() {
             if (FallDown) {
                 velocity = partingVelocity_ * engine::Random::Range(1.0f, 2.0f) + glm::vec3(0.0f, 0.0f, -30.0f);
             } else {
-                for (auto* r : gameObject()->GetComponentsInChildren<engine::RendererComponent>())
-                    r->SetEnabled(false);
+                SetRenderersEnabled(gameObject(), false);
             }
         }
     }

@@ -30,6 +30,9 @@ class RendererComponent;
 
 namespace breaker {
 
+// Switches every renderer of the object and its children on or off (without allocating).
+void SetRenderersEnabled(engine::GameObject* go, bool enabled);
+
 // Where the pointer's ray from the main camera meets the horizontal plane at height `y`.
 bool PointerOnPlane(float y, glm::vec3& hit);
 

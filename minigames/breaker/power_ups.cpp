@@ -32,7 +32,7 @@ void PowerUpBase::OnTriggerEnter(engine::Collider* other) {
     pickedUp = true;
     OnPickup();
     if (auto* col = GetComponent<engine::Collider>()) col->SetEnabled(false);
-    for (auto* r : gameObject()->GetComponentsInChildren<engine::RendererComponent>()) r->SetEnabled(false);
+    SetRenderersEnabled(gameObject(), false);
     if (auto* s = GetComponent<engine::AudioSource>()) {
         s->pitch = Time::timeScale;
         if (Sound) s->PlayOneShot(Sound);

@@ -123,17 +123,19 @@ GameObject* BuildPowerUp(const char* name, glm::vec4 color, const char* sign) {
     Source(go);
     auto* p = go->AddComponent<T>();
     p->Sound = BreakerSounds::PickUp();
+    // Drawn above the blocks it falls past.
     GameObject* disc = GameObject::Create("Disc", go);
-    disc->AddComponent<engine::MeshRenderer>(engine::MakeCylinder(1.0f, 0.4f, color, 16));
+    disc->transform().SetLocalPosition({0.0f, 1.2f, 0.0f});
+    disc->AddComponent<engine::MeshRenderer>(engine::MakeCylinder(1.1f, 0.4f, color, 16));
     GameObject* rim = GameObject::Create("Rim", go);
-    rim->transform().SetLocalPosition({0.0f, -0.05f, 0.0f});
-    rim->AddComponent<engine::MeshRenderer>(engine::MakeCylinder(1.12f, 0.3f, look::White(), 16));
+    rim->transform().SetLocalPosition({0.0f, 1.15f, 0.0f});
+    rim->AddComponent<engine::MeshRenderer>(engine::MakeCylinder(1.25f, 0.3f, look::White(), 16));
     GameObject* label = GameObject::Create("Sign", go);
-    label->transform().SetLocalPosition({0.0f, 0.45f, 0.0f});
+    label->transform().SetLocalPosition({0.0f, 1.65f, 0.0f});
     label->transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
     auto* text = label->AddComponent<engine::TextMesh>();
     text->text = sign;
-    text->size = 0.8f;
+    text->size = 1.0f;
     text->color = look::White();
     text->anchor = engine::TextMesh::Anchor::MiddleCenter;
     return go;
@@ -424,10 +426,10 @@ void BuildHud(GameObject* canvas, GameBreakManager& ctl, GameObject* ctlObj, int
     engine::Label* name = look::AddTextLabel(card, "BoardName", {0.5f, 0.0f}, {0, 24}, {170, 30},
                                              BoardAt(board).name, 22, look::Primary());
     name->autoSize = true;
-    engine::Label* hint = look::AddTextLabel(hud, "Hint", {1.0f, 0.0f}, {-112, 70}, {184, 90}, "BreakerHint", 21,
-                                             look::White());
-    hint->outlineWidth = 2.0f;
-    hint->outlineColor = look::Text();
+    GameObject* hintCard = look::AddPanel(hud, "HintCard", {1.0f, 0.0f}, {-112, 74}, {184, 100})->gameObject();
+    engine::Label* hint = look::AddTextLabel(hintCard, "Hint", {0.5f, 0.5f}, {0, 0}, {164, 86}, "BreakerHint", 24,
+                                             look::Text());
+    hint->autoSize = true;
     ctl._objmain = hud;
 
     // The feedback line sits on the board, below the blocks.

@@ -1,6 +1,8 @@
 #include "minigames/breaker/game_break_manager.h"
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "ads/mobile_ads_manager.h"
 #include "core/state/game_data.h"
@@ -17,6 +19,8 @@
 #include "engine/ui/ui.h"
 #include "minigames/breaker/board_pieces.h"
 #include "minigames/breaker/breaker_autopilot.h"
+#include "minigames/breaker/breaker_scene.h"
+#include "minigames/breaker/power_ups.h"
 #include "minigames/selector/exit_convention.h"
 
 namespace breaker {
@@ -45,6 +49,37 @@ void Show(const Ref<GameObject>& window) {
 }
 void Hide(const Ref<GameObject>& window) {
     if (GameObject* w = window.get()) w->SetActive(false);
+}
+
+// Every live ball's position (or velocity) as x, z pairs, in scene order.
+std::vector<float> BallNumbers(bool velocity) {
+    std::vector<float> out;
+    for (Ball* b : engine::FindObjectsOfType<Ball>()) {
+        if (b->gameObject()->destroyQueued()) continue;
+        const glm::vec3 v = velocity ? b->velocity() : b->transform().position();
+        out.push_back(v.x);
+        out.push_back(v.z);
+    }
+    return out;
+}
+
+// What is in effect now: "SlowMotion" while one runs, "Paddle x<scale>" when the paddle is not at
+// its normal size, "Falling <kind>" for each power-up still on its way down.
+std::vector<std::string> ActivePowerUps() {
+    std::vector<std::string> out;
+    if (ChangeSpeed::IsEffectAlreadyInProgress) out.emplace_back("SlowMotion");
+    if (Paddle* p = Paddle::instance.get(); p && p->transform().localScale().x != 1.0f) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "Paddle x%.2f", double(p->transform().localScale().x));
+        out.emplace_back(buf);
+    }
+    auto falling = [&](PowerUpBase* u) {
+        if (!u->pickedUp) out.emplace_back(std::string("Falling ") + PowerUpName(u->kind()));
+    };
+    for (auto* u : engine::FindObjectsOfType<ChangeSize>()) falling(u);
+    for (auto* u : engine::FindObjectsOfType<ChangeSpeed>()) falling(u);
+    for (auto* u : engine::FindObjectsOfType<ExtraBall>()) falling(u);
+    return out;
 }
 
 }  // namespace
@@ -141,6 +176,9 @@ void GameBreakManager::FailureStep() {
     }
     closedToken_ = 0;
     ++failureSteps;
+    // The score of the lost game shows on the panel (it was reached and may be the best); the
+    // coins stay at 0 there, as a failed game pays none.
+    SetLabel(win_you_score, score);
     SetLabel(FeedbackText, GameFailedText);
     SetLabel(resultTitle, GameFailedText);
     Show(_objresult);
@@ -200,6 +238,11 @@ void GameBreakManager::ExitLittleGame() { minigames::LoadSelectorDirectly(); }
 void GameBreakManager::StartAutoplay() {
     if (!GetComponent<BreakerAutopilot>()) gameObject()->AddComponent<BreakerAutopilot>();
     if (!GetComponent<TunnelWatch>()) gameObject()->AddComponent<TunnelWatch>();
+}
+
+void GameBreakManager::DropPowerUp(int kind) {
+    const char* name = PowerUpTemplate(kind);
+    if (*name) engine::Templates::Instantiate(name, {0.0f, 0.0f, 2.0f}, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
 }
 
 void GameBreakManager::LaunchAll(bool towardsPointer) {
@@ -295,6 +338,7 @@ void GameBreakManager::Reflect(engine::TypeBuilder<GameBreakManager>& t) {
     t.Op("ExitLittleGame", &GameBreakManager::ExitLittleGame);
     t.Op("LaunchAll", &GameBreakManager::LaunchAll);
     t.Op("StartAutoplay", &GameBreakManager::StartAutoplay);
+    t.Op("DropPowerUp", &GameBreakManager::DropPowerUp);
     t.Field("currentState", &GameBreakManager::currentState);
     t.Field("coin", &GameBreakManager::coin);
     t.Field("score", &GameBreakManager::score);
@@ -313,6 +357,11 @@ void GameBreakManager::Reflect(engine::TypeBuilder<GameBreakManager>& t) {
     t.Get("exitShowing", [](const GameBreakManager& m) { return m.ExitPanelShowing(); });
     t.Get("held", [](const GameBreakManager& m) { return m.IsHeld(); });
     t.Get("isMouseOverUI", [](const GameBreakManager& m) { return m.IsMouseOverUI(); });
+    t.Get("activePowerUps", [](const GameBreakManager&) { return ActivePowerUps(); });
+    t.Get("paddleX", [](const GameBreakManager&) { return Paddle::instance ? Paddle::instance->x() : 0.0f; });
+    t.Get("paddleWidth", [](const GameBreakManager&) { return Paddle::instance ? Paddle::instance->width() : 0.0f; });
+    t.Get("ballPositions", [](const GameBreakManager&) { return BallNumbers(false); });
+    t.Get("ballVelocities", [](const GameBreakManager&) { return BallNumbers(true); });
 }
 
 }  // namespace breaker

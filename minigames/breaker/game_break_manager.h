@@ -91,6 +91,9 @@ public:
     // Headless play: adds the autopilot (the paddle follows the ball) and the tunnelling watch to
     // this object (breaker_autopilot.h).
     void StartAutoplay();
+    // Drops a power-up (PowerUpKind as int: 1 grow, 2 shrink, 3 slow motion, 4 extra ball) from the
+    // middle of the board, as a block would (for the automation driver).
+    void DropPowerUp(int kind);
 
     void Awake() override;
     void Start() override;

@@ -188,12 +188,15 @@ TEST_F(BreakerTest, LosingTheLastBallFailsAndPaysNothing) {
     const int wallet = core::GamePrefsKey::GetGameCoins();
     EnterAndPlay();
     ctl->SetCoin(2);
+    ctl->SetScore(15);
     LoseAllBalls();
     world.Step(2);
     EXPECT_EQ(ctl->currentState, GameState::Failed);
     EXPECT_EQ(ctl->failureSteps, 1);
     EXPECT_EQ(LabelText("FeedbackText"), "No balls left");
     EXPECT_EQ(LabelText("ResultTitle"), "No balls left");
+    EXPECT_EQ(LabelText("ResultScoreValue"), "15");  // the game's score, not a blank 0
+    EXPECT_EQ(LabelText("ResultCoinValue"), "0");    // nothing is paid
     EXPECT_TRUE(Active("ResultWindow"));
     EXPECT_EQ(core::GamePrefsKey::GetGameCoins(), wallet);
     EXPECT_EQ(engine::PlayerPrefs::GetInt(breaker::kBoardKey), 0);  // the same board again

@@ -2,8 +2,9 @@
 //   BreakerLogicStep   one logic frame (Runtime::Step at 60 Hz: physics steps, contacts, the
 //                      components, visibility) of the fifth board (102 blocks) with five balls at the
 //                      highest speed and the autopilot at the paddle; a wall closes the bottom so
-//                      that no ball is lost. Every 600 frames (outside the timing) the board is
-//                      built afresh, so the average holds about 100 blocks. Budget: 0.5 ms.
+//                      that no ball is lost. Every 240 frames (outside the timing) the board is
+//                      built afresh, so it averages about 90 blocks (102 at each start). Budget:
+//                      0.5 ms.
 //   BreakerSceneBuild  building the scene (the fifth board) from its builder.
 #include <benchmark/benchmark.h>
 
@@ -75,7 +76,7 @@ void BreakerLogicStep(benchmark::State& state) {
     long blockFrames = 0, ballFrames = 0, frames = 0;
     for (auto _ : state) {
         engine::Runtime::Step(kFrame);
-        if (++frame == 600) {
+        if (++frame == 240) {
             state.PauseTiming();
             frame = 0;
             StartBoard();

@@ -390,6 +390,7 @@ GameObject* ModalBox(GameObject* window, glm::vec2 size) {
     open->to = glm::vec3(1.0f);
     open->duration = 0.4f;
     open->ease = engine::Ease::OutBack;
+    open->ignoreTimeScale = true;  // the panels open while time stands still
     return box->gameObject();
 }
 

@@ -254,6 +254,8 @@ TEST_F(BreakerTest, TheBackKeyHoldsTheGameBehindItsPanel) {
     EXPECT_TRUE(Active("ExitWindow"));
     EXPECT_EQ(engine::Time::timeScale, 0.0f);
     world.Step(30);
+    // The panel opened fully although time stands still.
+    EXPECT_NEAR(Obj("ExitWindow")->FindChild("Box")->transform().localScale().x, 1.0f, 1e-3f);
     EXPECT_EQ(ball->transform().position(), before);  // frozen
     // "No": waits in NotStarted with time stopped; the next press relaunches towards it.
     ASSERT_TRUE(Obj("ButtonNo")->GetComponent<engine::Button>()->Click());

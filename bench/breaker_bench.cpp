@@ -6,7 +6,14 @@
 //                      built afresh, so it averages about 90 blocks (102 at each start). Budget:
 //                      0.5 ms.
 //   BreakerSceneBuild  building the scene (the fifth board) from its builder.
+//   BreakerSoak        30 simulated minutes of autoplay at the highest speed from the first board,
+//                      restarting after each game as a player would: boards cleared, games lost,
+//                      tunnelling events, and objectDrift: how far a board's object count at a
+//                      restart strays from its first start (0: nothing leaks between games).
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include "core/scene_names.h"
 #include "engine/log/log.h"
@@ -108,5 +115,49 @@ void BreakerSceneBuild(benchmark::State& state) {
     }
 }
 BENCHMARK(BreakerSceneBuild)->Unit(benchmark::kMillisecond);
+
+int CountObjects() {
+    int n = 0;
+    engine::detail::VisitAllObjects(
+        true, [](engine::GameObject*, void* p) { return ++*static_cast<int*>(p), true; }, &n);
+    return n;
+}
+
+void BreakerSoak(benchmark::State& state) {
+    engine::testing::TestWorld world(kFrame);
+    Prepare();
+    const int frames = int(30.0f * 60.0f / kFrame);
+    int cleared = 0, lost = 0, objectDrift = 0;
+    int objectsAtStart[breaker::kBoardCount] = {-1, -1, -1, -1, -1};  // per board, its first start
+    auto checkObjects = [&] {
+        const int board = breaker::GameBreakManager::instance->boardIndex;
+        const int n = CountObjects();
+        if (objectsAtStart[board] < 0) objectsAtStart[board] = n;
+        objectDrift = std::max(objectDrift, std::abs(n - objectsAtStart[board]));
+    };
+    for (auto _ : state) {
+        engine::SceneManager::LoadScene(breaker::kSceneName);
+        engine::Runtime::Step(kFrame);
+        checkObjects();
+        breaker::GameBreakManager::instance->StartAutoplay();
+        for (int f = 0; f < frames; ++f) {
+            for (breaker::Ball* b : engine::FindObjectsOfType<breaker::Ball>()) b->MinimumSpeed = b->MaximumSpeed;
+            engine::Runtime::Step(kFrame);
+            breaker::GameBreakManager* m = breaker::GameBreakManager::instance.get();
+            if (m->currentState == breaker::GameState::Completed || m->currentState == breaker::GameState::Failed) {
+                (m->currentState == breaker::GameState::Completed ? cleared : lost) += 1;
+                m->Restart();
+                engine::Runtime::Step(kFrame);
+                checkObjects();
+                breaker::GameBreakManager::instance->StartAutoplay();
+            }
+        }
+    }
+    state.counters["boardsCleared"] = cleared;
+    state.counters["gamesLost"] = lost;
+    state.counters["tunnelling"] = breaker::TunnelWatch::totalEvents;
+    state.counters["objectDrift"] = objectDrift;  // 0: each board starts with the same objects
+}
+BENCHMARK(BreakerSoak)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

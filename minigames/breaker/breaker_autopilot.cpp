@@ -99,7 +99,15 @@ void BreakerAutopilot::Update() {
     if (target != lastTarget_ || (lastVz_ >= 0.0f && v.z < 0.0f)) {
         rng_ = rng_ * 1664525u + 1013904223u;
         const float u = float(rng_ >> 8) / float(1u << 24);
-        offset_ = (u * 2.0f - 1.0f) * maxOffset * std::fabs(paddle->transform().localScale().x);
+        const float scale = std::fabs(paddle->transform().localScale().x);
+        if (std::fabs(v.x) < 0.2f * std::fabs(v.z)) {
+            // A ball coming nearly straight down is taken on the paddle's rounded end, which
+            // sends it off at an angle (the flat middle would send it straight back up).
+            const float m = capOffset + (u < 0.5f ? u : u - 0.5f) * 0.4f;  // 2.5 .. 2.7
+            offset_ = (u < 0.5f ? -m : m) * scale;
+        } else {
+            offset_ = (u * 2.0f - 1.0f) * maxOffset * scale;
+        }
     }
     lastTarget_ = target;
     lastVz_ = v.z;
@@ -109,6 +117,7 @@ void BreakerAutopilot::Update() {
 void BreakerAutopilot::Reflect(engine::TypeBuilder<BreakerAutopilot>& t) {
     t.Field("active", &BreakerAutopilot::active);
     t.Field("maxOffset", &BreakerAutopilot::maxOffset);
+    t.Field("capOffset", &BreakerAutopilot::capOffset);
     t.Field("launches", &BreakerAutopilot::launches);
 }
 

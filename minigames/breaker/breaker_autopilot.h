@@ -2,7 +2,8 @@
 //
 // BreakerAutopilot  starts the game when it waits and keeps the paddle under the ball that will
 //                   reach the paddle's line first, hitting it at a varying offset from the paddle's
-//                   middle so the bounces cover the board.
+//                   middle (on its rounded end when the ball falls straight) so the bounces cover
+//                   the board.
 // TunnelWatch       counts tunnelling: a ball whose centre, between two frames, passed through a
 //                   block that still takes hits or left the walled board (over a wall or the top).
 //
@@ -25,6 +26,7 @@ class BreakerAutopilot : public engine::Component {
 public:
     bool active = true;
     float maxOffset = 2.2f;  // how far from the paddle's middle it takes the ball
+    float capOffset = 2.5f;  // where it takes a ball falling straight down: on the rounded end
     int launches = 0;
 
     void Update() override;

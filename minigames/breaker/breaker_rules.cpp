@@ -146,7 +146,7 @@ int ColourOf(char c) {
     }
 }
 
-int BoardBlocks(int index, std::array<BlockSpec, kMaxBoardRows * kBoardColumns>& out) {
+int BoardBlocks(int index, std::array<BlockPlace, kMaxBoardRows * kBoardColumns>& out) {
     const Board& b = BoardAt(index);
     Lcg rng{b.seed};
     int n = 0;
@@ -156,7 +156,7 @@ int BoardBlocks(int index, std::array<BlockSpec, kMaxBoardRows * kBoardColumns>&
         for (int col = 0; col < kBoardColumns && col < len; ++col) {
             const int colour = ColourOf(line[col]);
             if (colour < 0) continue;
-            BlockSpec s;
+            BlockPlace s;
             s.row = row;
             s.column = col;
             s.colour = colour;

@@ -72,14 +72,14 @@ struct Board {
 };
 const Board& BoardAt(int index);  // index taken modulo kBoardCount
 
-struct BlockSpec {
+struct BlockPlace {
     int row = 0, column = 0;
     int colour = 0;  // 0 red, 1 orange, 2 yellow, 3 green, 4 blue
     bool fallDown = false;
     PowerUpKind drop = PowerUpKind::None;
 };
 // The blocks of a board in reading order (top row first, left to right).
-int BoardBlocks(int index, std::array<BlockSpec, kMaxBoardRows * kBoardColumns>& out);
+int BoardBlocks(int index, std::array<BlockPlace, kMaxBoardRows * kBoardColumns>& out);
 // The colour index of a board character, -1 for none.
 int ColourOf(char c);
 

@@ -290,10 +290,10 @@ void BuildBoard(int board) {
 
 void BuildBlocks(int board) {
     GameObject* root = GameObject::Create("Blocks");
-    std::array<BlockSpec, kMaxBoardRows * kBoardColumns> specs{};
-    const int n = BoardBlocks(board, specs);
+    std::array<BlockPlace, kMaxBoardRows * kBoardColumns> places{};
+    const int n = BoardBlocks(board, places);
     for (int i = 0; i < n; ++i) {
-        const BlockSpec& s = specs[size_t(i)];
+        const BlockPlace& s = places[size_t(i)];
         GameObject* go = core::BuildProp(kBlockTemplates[s.colour], root);
         if (!go) continue;
         go->name = "Block" + std::to_string(s.row) + "_" + std::to_string(s.column);

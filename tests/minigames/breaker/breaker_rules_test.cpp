@@ -108,7 +108,7 @@ TEST(BreakerRules, ThePitchRisesInStepsAndWrapsPastItsTop) {
 }
 
 TEST(BreakerRules, FiveBoardsOfRisingSizeWithTheSameDropsOnEveryVisit) {
-    std::array<BlockSpec, kMaxBoardRows * kBoardColumns> a{}, b{};
+    std::array<BlockPlace, kMaxBoardRows * kBoardColumns> a{}, b{};
     int previous = 0;
     std::set<int> colours;
     for (int i = 0; i < kBoardCount; ++i) {

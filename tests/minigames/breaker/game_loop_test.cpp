@@ -169,8 +169,8 @@ TEST_F(BreakerTest, ClearingTheBoardCompletesPaysOnceAndStoresTheNextBoard) {
     EXPECT_EQ(ActiveScene(), core::kSelectorScene);
     Enter();
     EXPECT_EQ(ctl->boardIndex, 1);
-    std::array<breaker::BlockSpec, breaker::kMaxBoardRows * breaker::kBoardColumns> specs{};
-    EXPECT_EQ(int(ctl->allBlocks.size()), breaker::BoardBlocks(1, specs));
+    std::array<breaker::BlockPlace, breaker::kMaxBoardRows * breaker::kBoardColumns> places{};
+    EXPECT_EQ(int(ctl->allBlocks.size()), breaker::BoardBlocks(1, places));
     EXPECT_EQ(LabelText("BoardValue"), "2 / 5");
 }
 

@@ -360,7 +360,7 @@ void BuildPaddle() {
     ps->shapeRadius = 0.6f;
     ps->startLifetime = {0.35f, 0.6f};
     ps->startSpeed = {5.0f, 11.0f};
-    ps->startSize = {0.35f, 0.7f};
+    ps->startSize = {0.8f, 1.4f};
     ps->startColor = {look::Coin(), look::Primary()};
     ps->simulationSpace = engine::ParticleSystem::SimulationSpace::World;
     ps->maxParticles = 150;
@@ -431,6 +431,14 @@ void BuildHud(GameObject* canvas, GameBreakManager& ctl, GameObject* ctlObj, int
     engine::Label* hint = look::AddTextLabel(hintCard, "Hint", {0.5f, 0.5f}, {0, 0}, {164, 86}, "BreakerHint", 24,
                                              look::Text());
     hint->autoSize = true;
+    // The slow-motion badge, shown while one runs.
+    engine::Image* badge = look::AddRect(hud, "SlowBadge", {1.0f, 1.0f}, {-112, -300}, {184, 64}, look::Secondary(), 32);
+    badge->raycastTarget = false;
+    engine::Label* slow = look::AddTextLabel(badge->gameObject(), "SlowBadgeText", {0.5f, 0.5f}, {0, 0}, {164, 48},
+                                             "BreakerSlowMotion", 28, look::White());
+    slow->autoSize = true;
+    badge->gameObject()->SetActive(false);
+    ctl.slowBadge = badge->gameObject();
     ctl._objmain = hud;
 
     // The feedback line sits on the board, below the blocks.

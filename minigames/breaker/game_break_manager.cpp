@@ -290,6 +290,8 @@ void GameBreakManager::ShowNumbers() {
 }
 
 void GameBreakManager::Update() {
+    if (GameObject* badge = slowBadge.get(); badge && badge->activeSelf() != ChangeSpeed::IsEffectAlreadyInProgress)
+        badge->SetActive(ChangeSpeed::IsEffectAlreadyInProgress);
     // The back key; not while a full-screen ad holds the screen.
     if (!engine::UI::inputBlocked && Input::GetKeyDown("escape")) ButtonIsExitGame();
 

@@ -61,6 +61,7 @@ public:
     // Ours beside the above.
     engine::Ref<engine::Label> resultTitle;  // the result panel's title: the state's text
     engine::Ref<engine::AudioSource> source;  // plays the two state sounds (found on the object)
+    engine::Ref<engine::GameObject> slowBadge;  // shown on the HUD while a slow motion runs
     int boardIndex = 0;                       // the board being played (0..4)
     bool coinsPaid = false;                   // this visit's coins went into the wallet
     int failureSteps = 0;                     // failure steps run (for inspection)

@@ -94,6 +94,7 @@ TEST_F(PowerUpTest, SlowMotionEasesDownHoldsAndEasesBackThenAllowsTheNext) {
     EXPECT_LT(engine::Time::timeScale, 1.0f);
     world.StepSeconds(0.5f);  // past the slow-down
     EXPECT_EQ(engine::Time::timeScale, 0.5f);
+    EXPECT_TRUE(Active("SlowBadge"));
     // A second one meanwhile does nothing (its sound still plays).
     engine::GameObject* second = DropOnPaddle(PowerUpKind::SlowMotion);
     world.Step(3);
@@ -106,6 +107,8 @@ TEST_F(PowerUpTest, SlowMotionEasesDownHoldsAndEasesBackThenAllowsTheNext) {
     EXPECT_EQ(engine::Time::timeScale, 1.0f);
     EXPECT_FALSE(ChangeSpeed::IsEffectAlreadyInProgress);
     EXPECT_EQ(s->phase, 4);
+    world.Step();
+    EXPECT_FALSE(Active("SlowBadge"));
     // Now the next one works.
     engine::GameObject* third = DropOnPaddle(PowerUpKind::SlowMotion);
     world.Step(3);

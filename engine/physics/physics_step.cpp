@@ -11,8 +11,7 @@ namespace {
 
 // A new pair counts as touching once a point is this close (or the solver pushed on it).
 constexpr float kEnterDistance = 0.001f;
-constexpr int kMaxSubsteps = 8;        // for the velocities a step starts with
-constexpr int kMaxTotalSubsteps = 32;  // in one fixed step, whatever happens in it
+constexpr int kMaxSubsteps = 32;  // in one fixed step, whatever happens in it
 
 }  // namespace
 
@@ -65,8 +64,7 @@ void PhysicsWorld::FixedStep() {
     float done = 0.0f;
     for (int taken = 0; done < dt; ++taken) {
         const float remaining = dt - done;
-        const int n = taken == 0 ? SubstepsFor(remaining, kMaxSubsteps)
-                                 : SubstepsFor(remaining, std::max(1, kMaxTotalSubsteps - taken));
+        const int n = SubstepsFor(remaining, std::max(1, kMaxSubsteps - taken));
         const float h = n == 1 ? remaining : remaining / float(n);
         done = n == 1 ? dt : done + h;
         BeforeSubstep(done / dt);

@@ -157,3 +157,54 @@ TEST_F(TileSeamTest, RaysAndSweepsStillMeetTheWallAtItsSeams) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// Sub-steps are sized again before each one: a small ball that a fast kinematic pusher sends off at
+// twice its speed in the middle of a fixed step is stepped finely enough, for the rest of that
+// step, to meet a thin wall instead of passing it.
+TEST_F(PhysicsTest, ABallSpedUpWithinAStepStillMeetsAThinWall) {
+    Physics::gravity = glm::vec3(0.0f);
+    Physics::IgnoreLayerCollision(9, 0);
+    int crossed = 0, pushed = 0;
+    for (int trial = 0; trial < 8; ++trial) {
+        // A fast ball far away makes the step start with fine sub-steps.
+        GameObject* pacer = Ball("Pacer", {0.0f, 50.0f, 0.0f}, 0.5f);
+        pacer->layer = 9;
+        pacer->GetComponent<Rigidbody>()->useGravity = false;
+        pacer->GetComponent<Rigidbody>()->collisionDetectionMode = CollisionDetectionMode::Continuous;
+        pacer->GetComponent<Rigidbody>()->SetVelocity({0.0f, 0.0f, 200.0f});
+
+        const float wallX = 3.0f + 0.013f * float(trial);
+        GameObject* wall = Box("Wall", {wallX, 0.0f, 0.0f}, {0.05f, 4.0f, 4.0f});
+        wall->GetComponent<BoxCollider>()->material = Bouncy();
+        GameObject* pusher = Box("Pusher", {0.3f, 0.0f, 0.0f}, {1.0f, 4.0f, 4.0f});
+        pusher->GetComponent<BoxCollider>()->material = Bouncy();
+        auto* kin = pusher->AddComponent<Rigidbody>();
+        kin->isKinematic = true;
+        GameObject* ball = Ball("Ball", {0.91f, 0.0f, 0.0f}, 0.1f);
+        ball->GetComponent<SphereCollider>()->material = Bouncy();
+        auto* rb = ball->GetComponent<Rigidbody>();
+        rb->useGravity = false;
+        rb->collisionDetectionMode = CollisionDetectionMode::Continuous;
+        rb->constraints = RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezePositionZ |
+                          RigidbodyConstraints::FreezeRotation;
+        world.Step();
+        kin->MovePosition({1.8f, 0.0f, 0.0f});  // 75 units a second for one step
+        float fastest = 0.0f;
+        for (int i = 0; i < 3; ++i) {
+            world.Step();
+            fastest = std::fmax(fastest, std::abs(rb->velocity().x));
+            if (ball->transform().position().x > wallX) ++crossed;
+        }
+        pushed += fastest > 100.0f;
+        for (GameObject* g : {pacer, wall, pusher, ball}) Destroy(g);
+        world.Step();
+    }
+    EXPECT_GT(pushed, 4);  // the pusher really threw the ball at well over its own speed
+    EXPECT_EQ(crossed, 0);
+}
+
+}  // namespace
+}  // namespace physics_test

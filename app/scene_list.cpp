@@ -13,6 +13,7 @@
 #include "engine/net/ad_automation.h"
 #include "hub/hub_scene.h"
 #include "minigames/drawlines/drawlines_scene.h"
+#include "minigames/breaker/breaker_scene.h"
 #include "minigames/mathquiz/mathquiz_scene.h"
 #include "minigames/memory/memory_scene.h"
 #include "minigames/piano/piano_scene.h"
@@ -50,6 +51,7 @@ void RegisterScenes() {
     piano::RegisterScene();
     drawlines::RegisterScene();
     visit::RegisterScene();
+    breaker::RegisterScene();
     core::RegisterArtTemplates();
     core::RegisterGalleryScene();  // review only: --scene Gallery
     engine::SceneManager::Register(core::kTitleScene, BuildTitleScene);

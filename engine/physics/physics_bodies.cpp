@@ -9,12 +9,6 @@
 namespace engine::detail {
 namespace {
 
-// A box made of equal tiles; owns the tile shape its children share.
-struct TiledBox final : btCompoundShape {
-    std::unique_ptr<btBoxShape> tile;
-    explicit TiledBox(int children) : btCompoundShape(true, children) {}
-};
-
 float BulletDamping(float drag, float dt) {
     if (drag <= 0 || dt <= 0) return 0;
     // Bullet scales velocity by (1 - d)^dt each step; match v /= (1 + drag * dt).
@@ -54,7 +48,7 @@ bool PhysicsWorld::BuildShape(ColliderEntry& e) {
             }
             glm::ivec3 n = glm::max(glm::ivec3(glm::ceil(half / kBoxTileHalf)), glm::ivec3(1));
             glm::vec3 tileHalf = half / glm::vec3(n);
-            auto tiled = std::make_unique<TiledBox>(n.x * n.y * n.z);
+            auto tiled = std::make_unique<TiledBox>(n.x * n.y * n.z, ToBt(half));
             tiled->tile = makeBox(tileHalf);
             for (int i = 0; i < n.x; ++i)
                 for (int j = 0; j < n.y; ++j)

@@ -11,13 +11,13 @@ namespace {
 
 // A new pair counts as touching once a point is this close (or the solver pushed on it).
 constexpr float kEnterDistance = 0.001f;
-constexpr int kMaxSubsteps = 8;
+constexpr int kMaxSubsteps = 32;  // in one fixed step, whatever happens in it
 
 }  // namespace
 
 // ---- step -------------------------------------------------------------------------------------
 
-int PhysicsWorld::SubstepsFor(float dt) const {
+int PhysicsWorld::SubstepsFor(float dt, int cap) const {
     int n = 1;
     for (const auto& b : bodies_) {
         if (!b->inWorld || !b->settings.continuous || b->settings.kinematic || b->proxy.solidless) continue;
@@ -26,7 +26,7 @@ int PhysicsWorld::SubstepsFor(float dt) const {
         int need = int(std::ceil(travel / (0.5f * std::max(b->minExtent, 0.01f))));
         n = std::max(n, need);
     }
-    return std::min(n, kMaxSubsteps);
+    return std::min(n, cap);
 }
 
 void PhysicsWorld::FixedStep() {
@@ -59,10 +59,15 @@ void PhysicsWorld::FixedStep() {
         }
     }
 
-    int n = SubstepsFor(dt);
-    float h = dt / float(n);
-    for (int k = 0; k < n; ++k) {
-        BeforeSubstep(k, n);
+    // Sub-steps sized from the velocities as they stand before each one: a body that a contact
+    // (or a kinematic push) sped up in one sub-step is stepped finer for the rest of the step.
+    float done = 0.0f;
+    for (int taken = 0; done < dt; ++taken) {
+        const float remaining = dt - done;
+        const int n = SubstepsFor(remaining, std::max(1, kMaxSubsteps - taken));
+        const float h = n == 1 ? remaining : remaining / float(n);
+        done = n == 1 ? dt : done + h;
+        BeforeSubstep(done / dt);
         world_->stepSimulation(h, 0, h);
         AfterSubstep();
     }
@@ -74,13 +79,12 @@ void PhysicsWorld::FixedStep() {
     Deliver();
 }
 
-void PhysicsWorld::BeforeSubstep(int k, int n) {
+void PhysicsWorld::BeforeSubstep(float f) {
     for (auto& b : bodies_) {
         if (!b->inWorld) continue;
         btRigidBody* rb = b->rb.get();
         if (b->moving) {
             // A kinematic move spread over the sub-steps; Bullet derives the velocity.
-            float f = float(k + 1) / float(n);
             btTransform pose(b->moveFrom.getRotation().slerp(b->targetRot, f),
                              b->moveFrom.getOrigin().lerp(b->targetPos, f));
             rb->setWorldTransform(pose);

@@ -27,9 +27,20 @@ struct PairFilter final : btOverlapFilterCallback {
     }
 };
 
-// Friction and bounce of a new contact point from the two colliders' materials.
+const TiledBox* TiledBoxOf(const btCollisionObjectWrapper* w) {
+    const btCollisionShape* root = w->getCollisionObject()->getCollisionShape();
+    if (!root || root->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) return nullptr;
+    return dynamic_cast<const TiledBox*>(root);
+}
+
+// Friction and bounce of a new contact point from the two colliders' materials; a contact with
+// a tile of a large box is remade against the whole box first.
 bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                       const btCollisionObjectWrapper* w1, int, int index1) {
+    if (TiledBoxOf(w0))
+        FlattenTileContact(cp, w0, w1, true);
+    else if (TiledBoxOf(w1))
+        FlattenTileContact(cp, w1, w0, false);
     const PhysicMaterial& m0 = MaterialOf(PhysicsWorld::ColliderOf(w0->getCollisionObject(), index0));
     const PhysicMaterial& m1 = MaterialOf(PhysicsWorld::ColliderOf(w1->getCollisionObject(), index1));
     cp.m_combinedFriction = std::max(0.0f, PhysicMaterial::Combine(m0.dynamicFriction, m0.frictionCombine,
@@ -64,6 +75,62 @@ bool WantTiles(const ShapeDesc& d, glm::vec3 scale, const BodyEntry* body) {
     if (d.kind != ShapeDesc::Kind::Box || body) return false;
     glm::vec3 half = glm::abs(d.size * scale) * 0.5f;
     return std::max(half.x, std::max(half.y, half.z)) > kBoxTileHalf;
+}
+
+void FlattenTileContact(btManifoldPoint& cp, const btCollisionObjectWrapper* box,
+                        const btCollisionObjectWrapper* other, bool boxIsA) {
+    const TiledBox* tiled = TiledBoxOf(box);
+    if (!tiled) return;
+    const btTransform& boxPose = box->getCollisionObject()->getWorldTransform();
+    const btVector3& h = tiled->half;
+    const btCollisionShape* otherShape = other->getCollisionShape();
+    const bool sphere = otherShape && otherShape->getShapeType() == SPHERE_SHAPE_PROXYTYPE;
+    const btScalar radius = sphere ? static_cast<const btSphereShape*>(otherShape)->getRadius() : 0;
+    // The point measured: a sphere's centre, else the other side's contact point.
+    const btVector3 probe =
+        sphere ? other->getWorldTransform().getOrigin() : (boxIsA ? cp.m_positionWorldOnB : cp.m_positionWorldOnA);
+    const btVector3 p = boxPose.invXform(probe);
+
+    btVector3 nLocal(0, 0, 0);
+    btScalar dist = 0;
+    btVector3 q(btClamped(p.x(), -h.x(), h.x()), btClamped(p.y(), -h.y(), h.y()), btClamped(p.z(), -h.z(), h.z()));
+    btVector3 d = p - q;
+    btScalar len = d.length();
+    if (len > btScalar(1e-6)) {
+        // Outside the whole box: towards the nearest point of its surface.
+        nLocal = d / len;
+        dist = len;
+    } else {
+        // Inside: out through the nearest face.
+        int axis = 0;
+        btScalar best = h.x() - btFabs(p.x());
+        for (int i = 1; i < 3; ++i) {
+            btScalar depth = h[i] - btFabs(p[i]);
+            if (depth < best) {
+                best = depth;
+                axis = i;
+            }
+        }
+        nLocal[axis] = p[axis] < 0 ? btScalar(-1) : btScalar(1);
+        dist = -best;
+    }
+    const btVector3 n = boxPose.getBasis() * nLocal;  // out of the box
+    const btVector3 onOther = probe - n * radius;
+    const btVector3 onBox = onOther - n * (dist - radius);
+    cp.m_distance1 = dist - radius;
+    if (boxIsA) {
+        cp.m_normalWorldOnB = -n;
+        cp.m_positionWorldOnA = onBox;
+        cp.m_positionWorldOnB = onOther;
+    } else {
+        cp.m_normalWorldOnB = n;
+        cp.m_positionWorldOnA = onOther;
+        cp.m_positionWorldOnB = onBox;
+    }
+    const btCollisionObjectWrapper* a = boxIsA ? box : other;
+    const btCollisionObjectWrapper* b = boxIsA ? other : box;
+    cp.m_localPointA = a->getCollisionObject()->getWorldTransform().invXform(cp.m_positionWorldOnA);
+    cp.m_localPointB = b->getCollisionObject()->getWorldTransform().invXform(cp.m_positionWorldOnB);
 }
 
 // ---- lifetime -------------------------------------------------------------------------------

@@ -151,6 +151,22 @@ inline btTransform BodyPose(const BodyEntry& b) {
 // static boxes are built from tiles no larger than this in any half-extent.
 inline constexpr float kBoxTileHalf = 20.0f;
 
+// A box made of equal tiles; owns the tile shape its children share. Contacts with a tile are
+// remade against the whole box (FlattenTileContact), so a body meets one flat face and the seams
+// between tiles never change a bounce or a slide; queries still see the tiles.
+struct TiledBox final : btCompoundShape {
+    std::unique_ptr<btBoxShape> tile;
+    btVector3 half;  // the whole box's half-extents, centred on the shape's origin
+    TiledBox(int children, const btVector3& halfExtents)
+        : btCompoundShape(true, children), half(halfExtents) {}
+};
+
+// Remakes a new contact point that a body made with one tile of a tiled box against the whole
+// box: normal, distance and both points. `boxIsA`: the box is the contact's side A. Exact for
+// spheres; for other shapes the other side's contact point is measured against the whole box.
+void FlattenTileContact(btManifoldPoint& cp, const btCollisionObjectWrapper* box,
+                        const btCollisionObjectWrapper* other, bool boxIsA);
+
 // Shared by the world's files.
 bool WantHull(const ShapeDesc& d, bool trigger, const BodyEntry* body);
 bool WantTiles(const ShapeDesc& d, glm::vec3 scale, const BodyEntry* body);
@@ -223,8 +239,9 @@ private:
     void RefreshAll();
 
     // Stepping.
-    int SubstepsFor(float dt) const;
-    void BeforeSubstep(int k, int n);
+    int SubstepsFor(float dt, int cap) const;
+    // f: the share of the fixed step done once this sub-step ends (kinematic moves follow it).
+    void BeforeSubstep(float f);
     void AfterSubstep();
     void WriteBack();
 

@@ -16,6 +16,7 @@
 
 #include "core/art/art.h"
 #include "core/art/game_sprites.h"
+#include "core/audio/game_sounds.h"
 #include "core/scene_names.h"
 #include "core/state/game_prefs_key.h"
 #include "core/state/state_hooks.h"
@@ -30,6 +31,7 @@
 #include "engine/ui/ui.h"
 #include "engine/ui/ui_render.h"
 #include "hub/hub_scene.h"
+#include "hub/hub_sounds.h"
 #include "hub/map.h"
 
 namespace {
@@ -62,16 +64,34 @@ void EnterHub() {
 
 void HubSceneBuild(benchmark::State& state) {
     engine::Log::SetEcho(false);
+    // The first build in the process, split into its one-time parts: the town music and the
+    // hub's sounds (rendered once per run), then the build itself (shared meshes, the cold
+    // nav-mesh bake, text table and font).
+    static double musicMs = 0.0, soundsMs = 0.0;
     static const double firstMs = [] {
         Fresh(false);
+        auto ms = [](auto t0) {
+            return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        };
         auto t0 = std::chrono::steady_clock::now();
+        (void)core::GameSounds::Music(engine::kMusicTown);
+        musicMs = ms(t0);
+        t0 = std::chrono::steady_clock::now();
+        (void)hub::HubSounds::Whoosh();
+        (void)hub::HubSounds::LevelUp();
+        (void)hub::HubSounds::Chime();
+        for (int tag = 0; tag < 7; ++tag) (void)hub::HubSounds::FamilyCall(tag);
+        soundsMs = ms(t0);
+        t0 = std::chrono::steady_clock::now();
         EnterHub();
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        return ms(t0);
     }();
     Fresh(false);
     for (auto _ : state) EnterHub();
     state.counters["objects"] = float(engine::SceneManager::GetActiveScene().objectCount());
     state.counters["firstBuildMs"] = firstMs;
+    state.counters["firstMusicMs"] = musicMs;
+    state.counters["firstSoundsMs"] = soundsMs;
     engine::Runtime::Reset();
 }
 BENCHMARK(HubSceneBuild)->Unit(benchmark::kMillisecond);

@@ -189,20 +189,26 @@ void BuildScenery(GameObject* map) {
     for (const glm::vec3& at : clouds) Prop("Cloud", at, 180, s, 1.6f);
 }
 
-void BuildFence(GameObject* house, float yaw) {
-    // Three sides of a yard behind and beside the house; the front stays open.
+// Distance from p to the segment a-b on the ground plane.
+float GroundDistance(glm::vec3 p, glm::vec3 a, glm::vec3 b) {
+    const glm::vec2 P(p.x, p.z), A(a.x, a.z), B(b.x, b.z);
+    const glm::vec2 ab = B - A;
+    const float t = glm::clamp(glm::dot(P - A, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
+    return glm::length(P - (A + ab * t));
+}
+
+void BuildFence(GameObject* house, glm::vec3 pathEnd) {
+    // A yard behind and beside the house, open to the front: five sections along the back, two
+    // down each side, leaving a gap where the path comes in. `pathEnd` is where the house's
+    // path leads, in the house's own frame.
     GameObject* fence = GameObject::Create("Fence", house);
-    for (int i = -2; i <= 2; ++i) {
-        if (i == 0) continue;
-        Prop("Fence", {2.0f * float(i) * 0.75f + (i > 0 ? -0.5f : 0.5f), 0, 3.2f}, 0, fence, 0.75f);
-    }
-    for (int side : {-1, 1}) {
-        GameObject* f = Prop("Fence", {float(side) * 3.6f, 0, 1.8f}, 90, fence, 0.75f);
-        GameObject* g = Prop("Fence", {float(side) * 3.6f, 0, 0.2f}, 90, fence, 0.75f);
-        (void)f;
-        (void)g;
-    }
-    (void)yaw;
+    auto section = [&](glm::vec3 at, float yaw) {
+        if (GroundDistance(at, glm::vec3(0.0f), pathEnd) < 1.2f) return;
+        Prop("Fence", at, yaw, fence, 0.75f);
+    };
+    for (int i = -2; i <= 2; ++i) section({1.5f * float(i), 0, 3.3f}, 0);
+    for (int side : {-1, 1})
+        for (float z : {2.55f, 1.05f}) section({float(side) * 3.75f, 0, z}, 90);
 }
 
 PLayerHouseGround* BuildHouse(GameObject* map, int tag, int floorLayer) {
@@ -218,7 +224,11 @@ PLayerHouseGround* BuildHouse(GameObject* map, int tag, int floorLayer) {
         ob->size = {3.0f, 4.0f, 3.0f};
         ob->center = {0, 1.5f, 0};
     }
-    BuildFence(root, spot.yaw);
+    {
+        const glm::vec3 square{-3.0f, 0.0f, 1.0f};
+        const glm::vec3 to = tag >= 5 ? glm::vec3(kRiverX + 2.0f, 0, 1.5f) : square;
+        BuildFence(root, glm::inverse(engine::QuatFromEuler({0, spot.yaw, 0})) * (to - spot.at));
+    }
 
     // The tap box (the house's ground): a touch area on "Floor" covering house and yard.
     GameObject* tap = GameObject::Create("Ground", root);

@@ -202,6 +202,13 @@ void BuildHousePanel(GameObject* canvas, UIHouse& house, GameObject* houseObj) {
         house.petlist.push_back(entry);
     }
     Wire(AddButton(b, "ButtonBack", {0.5f, 0.0f}, {0, 44}, {220, 64}, "Back", false), houseObj, "ButtonBack");
+    // Over the closed house's entries: how it opens.
+    engine::Image* hint = AddRect(b, "LockedHint", {0.5f, 0.5f}, {0, -4}, {500, 70}, engine::Rgb(0x4A3B2A, 0.88f), 20);
+    hint->raycastTarget = false;
+    engine::Label* hintText = AddTextLabel(hint->gameObject(), "Label", {0.5f, 0.5f}, {0, 0}, {470, 56}, "HouseLocked", 26, White());
+    hintText->autoSize = true;
+    hint->gameObject()->SetActive(false);
+    house.lockedhint = hint->gameObject();
     root->SetActive(false);
     house.panelhouseinfo = root;
     for (int tag = 0; tag < 7; ++tag) house.playerclip.push_back(HubSounds::FamilyCall(tag));
@@ -368,7 +375,7 @@ void BuildUpgradePanel(GameObject* canvas, UIUpgrade& up, GameObject* upObj) {
     engine::Label* title = AddTextLabel(b, "Title", {0.5f, 1.0f}, {0, -50}, {560, 70}, "LevelUp", 54, Primary());
     title->outlineWidth = 2.5f;
     title->outlineColor = White();
-    AddTextLabel(b, "NewAnimals", {0.5f, 1.0f}, {0, -116}, {560, 34}, "NewAnimals", 26, TextMuted());
+    up.newcaption = AddTextLabel(b, "NewAnimals", {0.5f, 1.0f}, {0, -116}, {560, 34}, "NewAnimals", 26, TextMuted())->gameObject();
     for (int k = 0; k < 4; ++k)
         up.spriteicon.push_back(Picture(b, "Icon" + std::to_string(k), {0.5f, 0.5f}, {-195.0f + 130.0f * float(k), 36}, 116));
     GameObject* reward = AddRect(b, "Reward", {0.5f, 0.0f}, {0, 150}, {260, 64}, engine::Rgb(0xF3E6CF), 18)->gameObject();

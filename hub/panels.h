@@ -45,6 +45,7 @@ public:
     engine::Ref<engine::GameObject> panelhouseinfo;
     std::vector<engine::Ref<engine::GameObject>> petlist;  // "0".."3"
     engine::Ref<engine::Label> housename;
+    engine::Ref<engine::GameObject> lockedhint;  // optional: shown while the house is locked
     std::vector<engine::AudioClipPtr> playerclip;  // by animal tag
     std::string scene_vist = "SceneVisit";
     std::string scene_run = "SceneRunner";
@@ -184,6 +185,7 @@ public:
 
     engine::Ref<engine::GameObject> _panel;  // child "BG" scales
     engine::Ref<engine::Label> _label_coin;
+    engine::Ref<engine::GameObject> newcaption;  // optional: shown when there are new animals
     std::vector<engine::Ref<engine::Image>> spriteicon;
     engine::AudioClipPtr upgrade;
     std::vector<std::string> addsprite;

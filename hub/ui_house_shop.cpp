@@ -90,6 +90,7 @@ void UIHouse::InitHouseInfo() {
     core::AudioManager::PauseMusic();
     const int tag = GamePrefsKey::CurrentSelectPlayerTag;
     if (engine::Label* l = housename.get()) l->SetText(GamePrefsKey::GetPetBigName(tag));
+    SetActive(lockedhint.get(), tag >= core::GameCatalogue::kFirstLockedHouse && !GamePrefsKey::GetMapIsUnLock(tag));
     const int level = GamePrefsKey::GetGameCurrentLevelData();
     const std::string& unlock = core::TextLookup::Get("UnLock");
     for (int small = 0; small < int(petlist.size()) && small < 4; ++small) {

@@ -426,6 +426,7 @@ void UIUpgrade::ShowUIUpgrade() {
     if (upgrade) core::AudioManager::PlaySound(upgrade);
     const int level = GamePrefsKey::GetGameCurrentLevelData();
     addsprite = NewAnimalsAt(level);
+    SetActive(newcaption.get(), !addsprite.empty());
     for (size_t k = 0; k < spriteicon.size(); ++k) {
         engine::Image* icon = spriteicon[k].get();
         if (!icon) continue;

@@ -48,6 +48,12 @@ TEST_F(HubTest, TheDeerHouseOfANewPlayer) {
         if (rows[i].lock) EXPECT_EQ(LabelText(e, "Lock/Label"), rows[i].lockText);
         EXPECT_EQ(e->FindChild("Portrait")->GetComponent<engine::Image>()->sprite, GamePrefsKey::GetPlayerName(4 + i));
     }
+    EXPECT_FALSE(Shown(HousePanel().lockedhint));
+    GamePrefsKey::CurrentSelectPlayerTag = 5;  // the Moose house, still closed
+    HousePanel().InitHouseInfo();
+    EXPECT_TRUE(Shown(HousePanel().lockedhint)) << "says how a closed house opens";
+    EXPECT_EQ(HousePanel().entryStates(), (std::vector<std::string>{"locked", "locked", "locked", "locked"}));
+
     // The shop says the same: Deer Albine for 500.
     Shop().ButtonShop();
     engine::GameObject* albine = Shop()._allplayer[4].get();

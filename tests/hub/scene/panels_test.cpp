@@ -223,6 +223,19 @@ TEST_F(HubTest, StartingATaskGoesToItsSceneOrSaysItIsComing) {
     ASSERT_TRUE(world.StepUntil([] { return ActiveScene() == core::kRunnerScene; }, 400));
 }
 
+TEST_F(HubTest, StartingAnyOtherTaskTypeGoesToTheVisitScene) {
+    engine::SceneManager::Register(core::kVisitScene, [] {});
+    engine::SceneManager::Register(core::kRunnerScene, [] {});
+    GamePrefsKey::SetGameCurrentLevelData(1);  // slot 2: type 4 (jumps) for Deer Albine
+    EnterHub();
+    Board().ButtonTask("2");
+    ASSERT_EQ(Board().cardSlot(), 2);
+    Board().ButtonTaskStart();
+    EXPECT_EQ(GamePrefsKey::CurrentSelectPlayerTag, 1);
+    EXPECT_EQ(GamePrefsKey::CurrentSelectPlayerSmallTag, 0);
+    ASSERT_TRUE(world.StepUntil([] { return ActiveScene() == core::kVisitScene; }, 400));
+}
+
 TEST_F(HubTest, VisitAndRunFromTheHousePanel) {
     GamePrefsKey::SetGameCurrentLevelData(13);
     GamePrefsKey::SavePlayerIsBuy("Fox Orange", true);

@@ -3,6 +3,7 @@
 //                        (firstBuildMs: the first build in the process, which also makes the
 //                        shared meshes and bakes the navigation mesh)
 //   HubLogicStep         one logic frame with all 28 animals owned and roaming, both houses open
+//   HubSoakTenMinutes    ten simulated minutes of that map: frame time and a constant object count
 //   HubRenderOffscreen   one drawn frame of that map at 1280 x 720 into an offscreen framebuffer
 //                        (skipped without a GL context)
 // No allocation in steady frames is checked by a test (tests/hub/scene/steady_frame_test.cpp).
@@ -113,6 +114,27 @@ void HubLogicStep(benchmark::State& state) {
     engine::Runtime::Reset();
 }
 BENCHMARK(HubLogicStep)->Unit(benchmark::kMicrosecond);
+
+// Ten simulated minutes of the map with every animal roaming: the time per frame and the object
+// count, which must stay as it was (no growth from retargets, markers or coroutines).
+void HubSoakTenMinutes(benchmark::State& state) {
+    engine::Log::SetEcho(false);
+    Fresh(true);
+    EnterHub();
+    for (int i = 0; i < 60 * 15; ++i) engine::Runtime::Step(kFrame);
+    const size_t before = engine::SceneManager::GetActiveScene().objectCount();
+    constexpr int kFrames = 60 * 60 * 10;
+    for (auto _ : state)
+        for (int i = 0; i < kFrames; ++i) engine::Runtime::Step(kFrame);
+    const size_t after = engine::SceneManager::GetActiveScene().objectCount();
+    state.counters["objectsBefore"] = float(before);
+    state.counters["objectsAfter"] = float(after);
+    state.counters["frameUs"] = benchmark::Counter(double(kFrames) * double(state.iterations()),
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    if (after != before) state.SkipWithError("the object count grew");
+    engine::Runtime::Reset();
+}
+BENCHMARK(HubSoakTenMinutes)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void HubRenderOffscreen(benchmark::State& state) {
     engine::Log::SetEcho(false);

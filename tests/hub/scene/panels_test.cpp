@@ -45,7 +45,9 @@ TEST_F(HubTest, TheDeerHouseOfANewPlayer) {
         EXPECT_EQ(Active(e, "ButtonBuy"), rows[i].buy);
         EXPECT_EQ(Active(e, "Lock"), rows[i].lock);
         EXPECT_EQ(Active(e, "UnLock"), rows[i].unlock);
-        if (rows[i].lock) EXPECT_EQ(LabelText(e, "Lock/Label"), rows[i].lockText);
+        if (rows[i].lock) {
+            EXPECT_EQ(LabelText(e, "Lock/Label"), rows[i].lockText);
+        }
         EXPECT_EQ(e->FindChild("Portrait")->GetComponent<engine::Image>()->sprite,
                   GamePrefsKey::GetPlayerName(4 + i));
     }

@@ -3,6 +3,7 @@
 //                        (firstBuildMs: the first build in the process, which also makes the
 //                        shared meshes and bakes the navigation mesh)
 //   HubLogicStep         one logic frame with all 28 animals owned and roaming, both houses open
+//   HubSoakTenMinutes    ten simulated minutes of that map: frame time and a constant object count
 //   HubRenderOffscreen   one drawn frame of that map at 1280 x 720 into an offscreen framebuffer
 //                        (skipped without a GL context)
 // No allocation in steady frames is checked by a test (tests/hub/scene/steady_frame_test.cpp).
@@ -16,6 +17,7 @@
 
 #include "core/art/art.h"
 #include "core/art/game_sprites.h"
+#include "core/audio/game_sounds.h"
 #include "core/scene_names.h"
 #include "core/state/game_prefs_key.h"
 #include "core/state/state_hooks.h"
@@ -30,6 +32,7 @@
 #include "engine/ui/ui.h"
 #include "engine/ui/ui_render.h"
 #include "hub/hub_scene.h"
+#include "hub/hub_sounds.h"
 #include "hub/map.h"
 
 namespace {
@@ -62,16 +65,34 @@ void EnterHub() {
 
 void HubSceneBuild(benchmark::State& state) {
     engine::Log::SetEcho(false);
+    // The first build in the process, split into its one-time parts: the town music and the
+    // hub's sounds (rendered once per run), then the build itself (shared meshes, the cold
+    // nav-mesh bake, text table and font).
+    static double musicMs = 0.0, soundsMs = 0.0;
     static const double firstMs = [] {
         Fresh(false);
+        auto ms = [](auto t0) {
+            return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        };
         auto t0 = std::chrono::steady_clock::now();
+        (void)core::GameSounds::Music(engine::kMusicTown);
+        musicMs = ms(t0);
+        t0 = std::chrono::steady_clock::now();
+        (void)hub::HubSounds::Whoosh();
+        (void)hub::HubSounds::LevelUp();
+        (void)hub::HubSounds::Chime();
+        for (int tag = 0; tag < 7; ++tag) (void)hub::HubSounds::FamilyCall(tag);
+        soundsMs = ms(t0);
+        t0 = std::chrono::steady_clock::now();
         EnterHub();
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        return ms(t0);
     }();
     Fresh(false);
     for (auto _ : state) EnterHub();
     state.counters["objects"] = float(engine::SceneManager::GetActiveScene().objectCount());
     state.counters["firstBuildMs"] = firstMs;
+    state.counters["firstMusicMs"] = musicMs;
+    state.counters["firstSoundsMs"] = soundsMs;
     engine::Runtime::Reset();
 }
 BENCHMARK(HubSceneBuild)->Unit(benchmark::kMillisecond);
@@ -93,6 +114,27 @@ void HubLogicStep(benchmark::State& state) {
     engine::Runtime::Reset();
 }
 BENCHMARK(HubLogicStep)->Unit(benchmark::kMicrosecond);
+
+// Ten simulated minutes of the map with every animal roaming: the time per frame and the object
+// count, which must stay as it was (no growth from retargets, markers or coroutines).
+void HubSoakTenMinutes(benchmark::State& state) {
+    engine::Log::SetEcho(false);
+    Fresh(true);
+    EnterHub();
+    for (int i = 0; i < 60 * 15; ++i) engine::Runtime::Step(kFrame);
+    const size_t before = engine::SceneManager::GetActiveScene().objectCount();
+    constexpr int kFrames = 60 * 60 * 10;
+    for (auto _ : state)
+        for (int i = 0; i < kFrames; ++i) engine::Runtime::Step(kFrame);
+    const size_t after = engine::SceneManager::GetActiveScene().objectCount();
+    state.counters["objectsBefore"] = float(before);
+    state.counters["objectsAfter"] = float(after);
+    state.counters["frameUs"] = benchmark::Counter(double(kFrames) * double(state.iterations()),
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    if (after != before) state.SkipWithError("the object count grew");
+    engine::Runtime::Reset();
+}
+BENCHMARK(HubSoakTenMinutes)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void HubRenderOffscreen(benchmark::State& state) {
     engine::Log::SetEcho(false);

@@ -26,7 +26,8 @@ void CoinBurst::Play(glm::vec3 from) {
         t.SetLocalPosition(from);
         t.SetLocalScale(glm::vec3(0.4f));
         const float angle = 6.2831853f * (float(k) + 0.5f) / float(n);
-        const glm::vec3 out = from + glm::vec3(std::cos(angle) * 90.0f, std::sin(angle) * 70.0f + 30.0f, 0.0f);
+        const glm::vec3 out =
+            from + glm::vec3(std::cos(angle) * 90.0f, std::sin(angle) * 70.0f + 30.0f, 0.0f);
         engine::DOScale(t, 1.0f, 0.25f).SetEase(engine::Ease::OutBack);
         engine::Ref<engine::GameObject> ref = c;
         const glm::vec3 to = wallet;

@@ -14,16 +14,20 @@ AnimalState StateOf(int animalIndex, int storedLevel, bool owned) {
 
 const char* AnimalStateName(AnimalState state) {
     switch (state) {
-        case AnimalState::Locked: return "locked";
-        case AnimalState::Owned: return "owned";
-        case AnimalState::ForSale: return "forsale";
+        case AnimalState::Locked:
+            return "locked";
+        case AnimalState::Owned:
+            return "owned";
+        case AnimalState::ForSale:
+            return "forsale";
     }
     return "";
 }
 
 namespace {
 std::string UnlockText(int animalIndex, std::string_view unlockWord) {
-    const int level = GameCatalogue::IsAnimalIndex(animalIndex) ? GameCatalogue::PetUnLockLevel[size_t(animalIndex)] : 0;
+    const int level =
+        GameCatalogue::IsAnimalIndex(animalIndex) ? GameCatalogue::PetUnLockLevel[size_t(animalIndex)] : 0;
     return std::to_string(level) + " " + std::string(unlockWord);
 }
 }  // namespace
@@ -59,8 +63,12 @@ HouseEntryView HouseEntryFor(int animalIndex, AnimalState state, std::string_vie
             v.lockLabel = true;
             v.lockText = UnlockText(animalIndex, unlockWord);
             break;
-        case AnimalState::Owned: v.unlock = true; break;
-        case AnimalState::ForSale: v.buy = true; break;
+        case AnimalState::Owned:
+            v.unlock = true;
+            break;
+        case AnimalState::ForSale:
+            v.buy = true;
+            break;
     }
     return v;
 }
@@ -102,9 +110,12 @@ std::optional<RewardView> RewardViewFor(int kind, int value) {
                                    : std::string(GameCatalogue::PlayerName[0]);
             return RewardView{name, name};
         }
-        case core::kRewardCoins: return RewardView{"Coin", std::to_string(value)};
-        case core::kRewardHouse: return RewardView{"Map" + std::to_string(value), "Map"};
-        default: return std::nullopt;
+        case core::kRewardCoins:
+            return RewardView{"Coin", std::to_string(value)};
+        case core::kRewardHouse:
+            return RewardView{"Map" + std::to_string(value), "Map"};
+        default:
+            return std::nullopt;
     }
 }
 
@@ -150,19 +161,32 @@ HubBack HubBackStep(const OpenPanels& open) {
 
 const char* HubBackName(HubBack step) {
     switch (step) {
-        case HubBack::MoreApp: return "CloseMoreApp";
-        case HubBack::RatePanel: return "CloseRatePanel";
-        case HubBack::Shop: return "ShopClose";
-        case HubBack::MoreGames: return "CloseMore";
-        case HubBack::NoCoin: return "CloseNoCoin";
-        case HubBack::LevelUp: return "UpgradeBack";
-        case HubBack::TaskCard: return "ButtonCloseTask";
-        case HubBack::LevelInfo: return "ButtonCloseInfo";
-        case HubBack::Level: return "LevelClose";
-        case HubBack::Setting: return "ButtonSetting";
-        case HubBack::Social: return "CloseFaceBook";
-        case HubBack::House: return "HouseBack";
-        case HubBack::Quit: return "Quit";
+        case HubBack::MoreApp:
+            return "CloseMoreApp";
+        case HubBack::RatePanel:
+            return "CloseRatePanel";
+        case HubBack::Shop:
+            return "ShopClose";
+        case HubBack::MoreGames:
+            return "CloseMore";
+        case HubBack::NoCoin:
+            return "CloseNoCoin";
+        case HubBack::LevelUp:
+            return "UpgradeBack";
+        case HubBack::TaskCard:
+            return "ButtonCloseTask";
+        case HubBack::LevelInfo:
+            return "ButtonCloseInfo";
+        case HubBack::Level:
+            return "LevelClose";
+        case HubBack::Setting:
+            return "ButtonSetting";
+        case HubBack::Social:
+            return "CloseFaceBook";
+        case HubBack::House:
+            return "HouseBack";
+        case HubBack::Quit:
+            return "Quit";
     }
     return "";
 }

@@ -37,11 +37,11 @@ ShopEntryView ShopEntryFor(int animalIndex, AnimalState state, std::string_view 
 
 // What a house panel entry's children show.
 struct HouseEntryView {
-    bool buy = false;       // "ButtonBuy"
-    bool lock = false;      // "Lock"
-    bool unlock = false;    // "UnLock" (visit and run)
-    bool lockLabel = false; // "Lock/Label"
-    std::string lockText;   // "<level> <UnLock>"
+    bool buy = false;        // "ButtonBuy"
+    bool lock = false;       // "Lock"
+    bool unlock = false;     // "UnLock" (visit and run)
+    bool lockLabel = false;  // "Lock/Label"
+    std::string lockText;    // "<level> <UnLock>"
 };
 HouseEntryView HouseEntryFor(int animalIndex, AnimalState state, std::string_view unlockWord);
 
@@ -98,13 +98,24 @@ bool IsTap(float movedPixels);
 // the game's fixed order; the hub's other panels follow, so back never quits the game from under
 // an open panel (the house panel last: closing it flies the camera back).
 enum class HubBack {
-    MoreApp, RatePanel, Shop, MoreGames,
-    NoCoin, LevelUp, TaskCard, LevelInfo, Level, Setting, Social, House, Quit
+    MoreApp,
+    RatePanel,
+    Shop,
+    MoreGames,
+    NoCoin,
+    LevelUp,
+    TaskCard,
+    LevelInfo,
+    Level,
+    Setting,
+    Social,
+    House,
+    Quit
 };
 struct OpenPanels {
     bool moreApp = false, ratePanel = false, shop = false, moreGames = false;
-    bool noCoin = false, levelUp = false, taskCard = false, levelInfo = false, level = false,
-         setting = false, social = false, house = false;
+    bool noCoin = false, levelUp = false, taskCard = false, levelInfo = false, level = false, setting = false,
+         social = false, house = false;
 };
 HubBack HubBackStep(const OpenPanels& open);
 const char* HubBackName(HubBack step);

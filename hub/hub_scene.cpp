@@ -9,6 +9,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <SDL.h>
 #include "ads/ads_scene.h"
 #include "ads/ads_vedio.h"
 #include "ads/ui_more_games.h"
@@ -35,12 +36,11 @@
 #include "engine/render/scene/mesh_renderer.h"
 #include "engine/render/scene/particle_system.h"
 #include "engine/time/application.h"
-#include <SDL.h>
 
-#include "engine/flow/static_ops.h"
-#include "engine/text/localization.h"
 #include "core/state/game_prefs_key.h"
+#include "engine/flow/static_ops.h"
 #include "engine/object/static_reset.h"
+#include "engine/text/localization.h"
 #include "engine/time/time.h"
 #include "engine/ui/tweens.h"
 #include "hub/hub_rules.h"
@@ -61,8 +61,8 @@ struct HouseSpot {
 };
 // By animal tag: five houses on the main meadow, the Moose and Cougar across the river.
 constexpr HouseSpot kHouses[7] = {
-    {{-13.0f, 0, 5.5f}, 15},  {{-5.0f, 0, 8.0f}, 0},  {{2.5f, 0, 5.0f}, -10}, {{-11.0f, 0, -4.5f}, 20},
-    {{-2.5f, 0, -4.0f}, 0},   {{12.0f, 0, 7.0f}, -15}, {{13.0f, 0, -4.0f}, -20},
+    {{-13.0f, 0, 5.5f}, 15}, {{-5.0f, 0, 8.0f}, 0},   {{2.5f, 0, 5.0f}, -10},   {{-11.0f, 0, -4.5f}, 20},
+    {{-2.5f, 0, -4.0f}, 0},  {{12.0f, 0, 7.0f}, -15}, {{13.0f, 0, -4.0f}, -20},
 };
 constexpr float kRiverX = 7.0f;
 
@@ -117,31 +117,35 @@ public:
 };
 
 void BuildGround(GameObject* map) {
-    GameObject* ground = MeshObject("Ground", map, engine::MakePlane({96.0f, 76.0f}, look::GrassLight(), 16),
-                                    {0, 0, 1.0f});
+    GameObject* ground =
+        MeshObject("Ground", map, engine::MakePlane({96.0f, 76.0f}, look::GrassLight(), 16), {0, 0, 1.0f});
     ground->AddComponent<engine::NavMeshSurface>()->includeChildren = false;
     // Darker grass beyond the river.
-    MeshObject("FarMeadow", map, engine::MakeBox({42.0f, 0.02f, 76.0f}, look::GrassDark()), {kRiverX + 22.5f, 0.005f, 1.0f});
+    MeshObject("FarMeadow", map, engine::MakeBox({42.0f, 0.02f, 76.0f}, look::GrassDark()),
+               {kRiverX + 22.5f, 0.005f, 1.0f});
 
     // The river, with its banks carved out of the walkable ground, and a bridge.
     GameObject* river = MeshObject("River", map, engine::MakeBox({3.0f, 0.04f, 76.0f}, look::WaterShallow()),
                                    {kRiverX, 0.01f, 1.0f});
     auto* ob = river->AddComponent<engine::NavMeshObstacle>();
     ob->size = {3.4f, 2.0f, 76.0f};
-    MeshObject("RiverDeep", map, engine::MakeBox({1.2f, 0.05f, 76.0f}, look::WaterDeep()), {kRiverX, 0.012f, 1.0f});
+    MeshObject("RiverDeep", map, engine::MakeBox({1.2f, 0.05f, 76.0f}, look::WaterDeep()),
+               {kRiverX, 0.012f, 1.0f});
     MeshObject("Bridge", map, engine::MakeBox({4.4f, 0.25f, 2.2f}, look::Wood()), {kRiverX, 0.12f, 1.5f});
 
     // Soil paths from the square to every house.
     GameObject* paths = GameObject::Create("Paths", map);
     const glm::vec3 square{-3.0f, 0.0f, 1.0f};
-    MeshObject("Square", paths, engine::MakeCylinder(3.0f, 0.03f, look::Soil(), 24), square + glm::vec3(0, 0.015f, 0));
+    MeshObject("Square", paths, engine::MakeCylinder(3.0f, 0.03f, look::Soil(), 24),
+               square + glm::vec3(0, 0.015f, 0));
     for (int tag = 0; tag < 7; ++tag) {
         glm::vec3 to = kHouses[tag].at;
         if (tag >= 5) to = {kRiverX - 2.0f, 0, 1.5f};  // the houses over the river share the bridge
         const glm::vec3 d = to - square;
         const float len = glm::length(glm::vec2(d.x, d.z));
-        GameObject* p = MeshObject("Path" + std::to_string(tag), paths, engine::MakeBox({1.3f, 0.02f, len}, look::Soil()),
-                                   square + d * 0.5f + glm::vec3(0, 0.012f, 0));
+        GameObject* p =
+            MeshObject("Path" + std::to_string(tag), paths, engine::MakeBox({1.3f, 0.02f, len}, look::Soil()),
+                       square + d * 0.5f + glm::vec3(0, 0.012f, 0));
         p->transform().SetLocalEulerAngles({0, glm::degrees(std::atan2(d.x, d.z)), 0});
     }
     for (int tag = 5; tag < 7; ++tag) {
@@ -149,7 +153,8 @@ void BuildGround(GameObject* map) {
         const glm::vec3 d = kHouses[tag].at - from;
         const float len = glm::length(glm::vec2(d.x, d.z));
         GameObject* p = MeshObject("Path" + std::to_string(tag) + "b", paths,
-                                   engine::MakeBox({1.3f, 0.02f, len}, look::Soil()), from + d * 0.5f + glm::vec3(0, 0.012f, 0));
+                                   engine::MakeBox({1.3f, 0.02f, len}, look::Soil()),
+                                   from + d * 0.5f + glm::vec3(0, 0.012f, 0));
         p->transform().SetLocalEulerAngles({0, glm::degrees(std::atan2(d.x, d.z)), 0});
     }
 }
@@ -162,16 +167,20 @@ void BuildScenery(GameObject* map) {
         float yaw, scale;
     };
     const Item items[] = {
-        {"TreePine", {-22, 0, 13}, 0, 1.3f},   {"TreeRound", {-18, 0, 14}, 30, 1.2f}, {"TreePine", {-9, 0, 15}, 10, 1.4f},
-        {"TreeBirch", {-1, 0, 14}, 40, 1.2f},  {"TreeRound", {4, 0, 13}, 0, 1.3f},    {"TreePine", {9, 0, 15}, 0, 1.4f},
-        {"TreeRound", {17, 0, 14}, 60, 1.2f},  {"TreePine", {22, 0, 12}, 0, 1.3f},    {"TreeBirch", {-24, 0, 3}, 0, 1.2f},
-        {"TreePine", {-23, 0, -7}, 20, 1.3f},  {"TreeRound", {-19, 0, -12}, 0, 1.1f}, {"TreeBirch", {5, 0, -12}, 0, 1.1f},
-        {"TreePine", {19, 0, -11}, 0, 1.2f},   {"TreeRound", {23, 0, 2}, 0, 1.2f},    {"TreeBirch", {-7, 0, 2.5f}, 0, 0.9f},
-        {"Rock", {-16, 0, 0}, 0, 1.2f},        {"Rock", {5, 0, -1}, 40, 1.0f},        {"RockSmall", {-8, 0, -9}, 0, 1.0f},
-        {"RockSmall", {16, 0, 2}, 0, 1.2f},    {"Rock", {20, 0, -7}, 70, 1.3f},       {"Bush", {-15, 0, -9}, 0, 1.2f},
-        {"Bush", {1, 0, -9}, 0, 1.1f},         {"Bush", {9.5f, 0, 10}, 0, 1.1f},      {"Flowers", {-3, 0, 4}, 0, 1.2f},
-        {"Flowers", {-9, 0, 1}, 30, 1.0f},     {"Flowers", {15, 0, -9}, 0, 1.1f},     {"WaterPatch", {-19, 0, -3}, 20, 1.3f},
-        {"WaterPatch", {3, 0, -10.5f}, -10, 1.1f},
+        {"TreePine", {-22, 0, 13}, 0, 1.3f},    {"TreeRound", {-18, 0, 14}, 30, 1.2f},
+        {"TreePine", {-9, 0, 15}, 10, 1.4f},    {"TreeBirch", {-1, 0, 14}, 40, 1.2f},
+        {"TreeRound", {4, 0, 13}, 0, 1.3f},     {"TreePine", {9, 0, 15}, 0, 1.4f},
+        {"TreeRound", {17, 0, 14}, 60, 1.2f},   {"TreePine", {22, 0, 12}, 0, 1.3f},
+        {"TreeBirch", {-24, 0, 3}, 0, 1.2f},    {"TreePine", {-23, 0, -7}, 20, 1.3f},
+        {"TreeRound", {-19, 0, -12}, 0, 1.1f},  {"TreeBirch", {5, 0, -12}, 0, 1.1f},
+        {"TreePine", {19, 0, -11}, 0, 1.2f},    {"TreeRound", {23, 0, 2}, 0, 1.2f},
+        {"TreeBirch", {-7, 0, 2.5f}, 0, 0.9f},  {"Rock", {-16, 0, 0}, 0, 1.2f},
+        {"Rock", {5, 0, -1}, 40, 1.0f},         {"RockSmall", {-8, 0, -9}, 0, 1.0f},
+        {"RockSmall", {16, 0, 2}, 0, 1.2f},     {"Rock", {20, 0, -7}, 70, 1.3f},
+        {"Bush", {-15, 0, -9}, 0, 1.2f},        {"Bush", {1, 0, -9}, 0, 1.1f},
+        {"Bush", {9.5f, 0, 10}, 0, 1.1f},       {"Flowers", {-3, 0, 4}, 0, 1.2f},
+        {"Flowers", {-9, 0, 1}, 30, 1.0f},      {"Flowers", {15, 0, -9}, 0, 1.1f},
+        {"WaterPatch", {-19, 0, -3}, 20, 1.3f}, {"WaterPatch", {3, 0, -10.5f}, -10, 1.1f},
     };
     for (const Item& it : items) {
         GameObject* p = Prop(it.name, it.at, it.yaw, s, it.scale);
@@ -189,20 +198,26 @@ void BuildScenery(GameObject* map) {
     for (const glm::vec3& at : clouds) Prop("Cloud", at, 180, s, 1.6f);
 }
 
-void BuildFence(GameObject* house, float yaw) {
-    // Three sides of a yard behind and beside the house; the front stays open.
+// Distance from p to the segment a-b on the ground plane.
+float GroundDistance(glm::vec3 p, glm::vec3 a, glm::vec3 b) {
+    const glm::vec2 P(p.x, p.z), A(a.x, a.z), B(b.x, b.z);
+    const glm::vec2 ab = B - A;
+    const float t = glm::clamp(glm::dot(P - A, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
+    return glm::length(P - (A + ab * t));
+}
+
+void BuildFence(GameObject* house, glm::vec3 pathEnd) {
+    // A yard behind and beside the house, open to the front: five sections along the back, two
+    // down each side, leaving a gap where the path comes in. `pathEnd` is where the house's
+    // path leads, in the house's own frame.
     GameObject* fence = GameObject::Create("Fence", house);
-    for (int i = -2; i <= 2; ++i) {
-        if (i == 0) continue;
-        Prop("Fence", {2.0f * float(i) * 0.75f + (i > 0 ? -0.5f : 0.5f), 0, 3.2f}, 0, fence, 0.75f);
-    }
-    for (int side : {-1, 1}) {
-        GameObject* f = Prop("Fence", {float(side) * 3.6f, 0, 1.8f}, 90, fence, 0.75f);
-        GameObject* g = Prop("Fence", {float(side) * 3.6f, 0, 0.2f}, 90, fence, 0.75f);
-        (void)f;
-        (void)g;
-    }
-    (void)yaw;
+    auto section = [&](glm::vec3 at, float yaw) {
+        if (GroundDistance(at, glm::vec3(0.0f), pathEnd) < 1.2f) return;
+        Prop("Fence", at, yaw, fence, 0.75f);
+    };
+    for (int i = -2; i <= 2; ++i) section({1.5f * float(i), 0, 3.3f}, 0);
+    for (int side : {-1, 1})
+        for (float z : {2.55f, 1.05f}) section({float(side) * 3.75f, 0, z}, 90);
 }
 
 PLayerHouseGround* BuildHouse(GameObject* map, int tag, int floorLayer) {
@@ -218,7 +233,11 @@ PLayerHouseGround* BuildHouse(GameObject* map, int tag, int floorLayer) {
         ob->size = {3.0f, 4.0f, 3.0f};
         ob->center = {0, 1.5f, 0};
     }
-    BuildFence(root, spot.yaw);
+    {
+        const glm::vec3 square{-3.0f, 0.0f, 1.0f};
+        const glm::vec3 to = tag >= 5 ? glm::vec3(kRiverX + 2.0f, 0, 1.5f) : square;
+        BuildFence(root, glm::inverse(engine::QuatFromEuler({0, spot.yaw, 0})) * (to - spot.at));
+    }
 
     // The tap box (the house's ground): a touch area on "Floor" covering house and yard.
     GameObject* tap = GameObject::Create("Ground", root);
@@ -227,7 +246,8 @@ PLayerHouseGround* BuildHouse(GameObject* map, int tag, int floorLayer) {
     box->center = {0, 1.4f, -0.6f};
     box->size = {5.2f, 3.2f, 5.6f};
 
-    GameObject* site = MeshObject("Site", root, engine::MakeCylinder(2.7f, 0.03f, look::Soil(), 28), {0, 0.02f, -1.0f});
+    GameObject* site =
+        MeshObject("Site", root, engine::MakeCylinder(2.7f, 0.03f, look::Soil(), 28), {0, 0.02f, -1.0f});
 
     GameObject* holder = GameObject::Create("AvatorHolder", root);
     holder->transform().SetLocalPosition({0, 3.4f, -0.4f});
@@ -246,14 +266,17 @@ PLayerHouseGround* BuildHouse(GameObject* map, int tag, int floorLayer) {
     // The close-up: in front of the house, a little to its right, so the house sits left of the
     // house panel.
     GameObject* close = GameObject::Create("CameraMove", root);
-    const glm::vec3 eye = spot.at + glm::vec3(engine::QuatFromEuler({0, spot.yaw, 0}) * glm::vec3(2.4f, 3.6f, -7.4f));
-    const glm::vec3 aim = spot.at + glm::vec3(engine::QuatFromEuler({0, spot.yaw, 0}) * glm::vec3(2.6f, 1.2f, 0.0f));
+    const glm::vec3 eye =
+        spot.at + glm::vec3(engine::QuatFromEuler({0, spot.yaw, 0}) * glm::vec3(2.4f, 3.6f, -7.4f));
+    const glm::vec3 aim =
+        spot.at + glm::vec3(engine::QuatFromEuler({0, spot.yaw, 0}) * glm::vec3(2.6f, 1.2f, 0.0f));
     close->transform().SetPosition(eye);
     close->transform().SetRotation(engine::LookRotation(aim - eye));
 
     // Roaming spots: stepping stones in the yard.
     GameObject* spots = GameObject::Create("RandomPosition", root);
-    const glm::vec3 stones[] = {{-2.2f, 0, -2.4f}, {2.2f, 0, -2.6f}, {0.0f, 0, -3.4f}, {-2.6f, 0, 0.6f}, {2.6f, 0, 0.4f}};
+    const glm::vec3 stones[] = {
+        {-2.2f, 0, -2.4f}, {2.2f, 0, -2.6f}, {0.0f, 0, -3.4f}, {-2.6f, 0, 0.6f}, {2.6f, 0, 0.4f}};
     for (int i = 0; i < 5; ++i)
         MeshObject("Spot" + std::to_string(i), spots, engine::MakeCylinder(0.32f, 0.04f, look::Stone(), 10),
                    stones[i] + glm::vec3(0, 0.03f, 0));
@@ -269,7 +292,8 @@ PLayerHouseGround* BuildHouse(GameObject* map, int tag, int floorLayer) {
         GameObject* lock = GameObject::Create("Lock", root);
         GameObject* cloud = GameObject::Create("Cloud", lock);
         cloud->transform().SetLocalPosition({0, 2.2f, -0.4f});
-        const glm::vec3 puffs[] = {{-1.4f, 0, 0}, {1.3f, 0.3f, 0.2f}, {0, 0.9f, -0.3f}, {0.2f, -0.2f, -1.2f}, {-0.4f, 0.4f, 1.2f}};
+        const glm::vec3 puffs[] = {
+            {-1.4f, 0, 0}, {1.3f, 0.3f, 0.2f}, {0, 0.9f, -0.3f}, {0.2f, -0.2f, -1.2f}, {-0.4f, 0.4f, 1.2f}};
         int n = 0;
         for (const glm::vec3& p : puffs) {
             GameObject* c = Prop("Cloud", p, float(n * 70), cloud, 1.4f);
@@ -321,7 +345,7 @@ WT_STATIC_RESET(ResetRun);
 }  // namespace
 
 const char* HouseObjectName(int tag) {
-    static const char* names[7] = {"BoarHouse", "DeerHouse", "FoxHouse", "TigerHouse",
+    static const char* names[7] = {"BoarHouse", "DeerHouse",  "FoxHouse",   "TigerHouse",
                                    "WolfHouse", "MooseHouse", "CougarHouse"};
     return tag >= 0 && tag < 7 ? names[tag] : "";
 }
@@ -347,21 +371,46 @@ void HubBackKey() {
     }
     // The close-up's panel, once the flight has ended (a flight under way finishes first).
     if (UIHouse* h = UIHouse::instance.get()) open.house = h->isOpen();
-    if (PlayerSceneMainManager* m = PlayerSceneMainManager::instance.get(); m && m->is_movecamera && !open.house)
+    if (PlayerSceneMainManager* m = PlayerSceneMainManager::instance.get();
+        m && m->is_movecamera && !open.house)
         return;
     switch (HubBackStep(open)) {
-        case HubBack::MoreApp: UIControl::instance->CloseMoreApp(); break;
-        case HubBack::RatePanel: UIControl::instance->CloseRatePanel(); break;
-        case HubBack::Shop: UIShop::instance->ButtonClose(); break;
-        case HubBack::MoreGames: ads::UIMoreGames::instance->CloseMore(); break;
-        case HubBack::NoCoin: UIShop::instance->CloseNoCoin(); break;
-        case HubBack::LevelUp: UIUpgrade::instance->ButtonBack(); break;
-        case HubBack::TaskCard: UITask::instance->ButtonCloseTask(); break;
-        case HubBack::LevelInfo: UILevel::instance->ButtonCloseInfo(); break;
-        case HubBack::Level: UILevel::instance->ButtonClose(); break;
-        case HubBack::Setting: UIControl::instance->ButtonSetting(); break;
-        case HubBack::Social: UIControl::instance->CloseFaceBook(); break;
-        case HubBack::House: UIHouse::instance->ButtonBack(); break;
+        case HubBack::MoreApp:
+            UIControl::instance->CloseMoreApp();
+            break;
+        case HubBack::RatePanel:
+            UIControl::instance->CloseRatePanel();
+            break;
+        case HubBack::Shop:
+            UIShop::instance->ButtonClose();
+            break;
+        case HubBack::MoreGames:
+            ads::UIMoreGames::instance->CloseMore();
+            break;
+        case HubBack::NoCoin:
+            UIShop::instance->CloseNoCoin();
+            break;
+        case HubBack::LevelUp:
+            UIUpgrade::instance->ButtonBack();
+            break;
+        case HubBack::TaskCard:
+            UITask::instance->ButtonCloseTask();
+            break;
+        case HubBack::LevelInfo:
+            UILevel::instance->ButtonCloseInfo();
+            break;
+        case HubBack::Level:
+            UILevel::instance->ButtonClose();
+            break;
+        case HubBack::Setting:
+            UIControl::instance->ButtonSetting();
+            break;
+        case HubBack::Social:
+            UIControl::instance->CloseFaceBook();
+            break;
+        case HubBack::House:
+            UIHouse::instance->ButtonBack();
+            break;
         case HubBack::Quit:
             engine::Log::Info("Back key on the map: the game quits");
             engine::Application::Quit();
@@ -442,20 +491,21 @@ template <class T>
 void ForwardOps(const char* typeName, engine::Ref<T>& instance) {
     for (const auto& [op, info] : T::StaticType().ops()) {
         const std::string name = op;
-        engine::StaticOps::Register(std::string(typeName) + "." + name,
-                                    [&instance, name](const std::vector<std::string>& args, std::string& error) {
-                                        T* target = instance.get();
-                                        if (!target) {
-                                            error = "no " + std::string(T::StaticType().name()) + " in this scene";
-                                            return engine::Value();
-                                        }
-                                        const engine::OpInfo* o = T::StaticType().FindOp(name);
-                                        bool ok = false;
-                                        engine::Value arg = args.empty() ? engine::Value() : engine::Value(args[0]);
-                                        engine::Value out = o->call(*target, arg, ok);
-                                        if (!ok) error = "bad argument for " + name;
-                                        return out;
-                                    });
+        engine::StaticOps::Register(
+            std::string(typeName) + "." + name,
+            [&instance, name](const std::vector<std::string>& args, std::string& error) {
+                T* target = instance.get();
+                if (!target) {
+                    error = "no " + std::string(T::StaticType().name()) + " in this scene";
+                    return engine::Value();
+                }
+                const engine::OpInfo* o = T::StaticType().FindOp(name);
+                bool ok = false;
+                engine::Value arg = args.empty() ? engine::Value() : engine::Value(args[0]);
+                engine::Value out = o->call(*target, arg, ok);
+                if (!ok) error = "bad argument for " + name;
+                return out;
+            });
     }
 }
 }  // namespace
@@ -464,37 +514,38 @@ void RegisterHubScene() {
     // "wheel X Y NOTCHES": the mouse moves to (X, Y) (pixels, origin bottom-left) and the wheel
     // turns, as SDL events through the window's own event queue (a window only: the map camera
     // zooms about the pointer; positive notches zoom in).
-    engine::StaticOps::RegisterCommand("wheel", [](const std::vector<std::string>& a, std::string& error) -> std::string {
-        if (a.size() != 3) {
-            error = "usage: wheel X Y NOTCHES";
-            return {};
-        }
-        if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
-            error = "wheel needs a window";
-            return {};
-        }
-        const float x = std::stof(a[0]), y = std::stof(a[1]);
-        const int notches = std::stoi(a[2]);
-        int w = 0, h = 0;
-        SDL_Window* window = SDL_GetMouseFocus() ? SDL_GetMouseFocus() : SDL_GetKeyboardFocus();
-        if (window) SDL_GetWindowSize(window, &w, &h);
-        SDL_Event move{};
-        move.type = SDL_MOUSEMOTION;
-        move.motion.windowID = window ? SDL_GetWindowID(window) : 0;
-        move.motion.x = int(x);
-        move.motion.y = int(float(h > 0 ? h : engine::Screen::height) - y);
-        SDL_PushEvent(&move);
-        SDL_Event wheel{};
-        wheel.type = SDL_MOUSEWHEEL;
-        wheel.wheel.windowID = move.motion.windowID;
-        wheel.wheel.y = notches;
+    engine::StaticOps::RegisterCommand(
+        "wheel", [](const std::vector<std::string>& a, std::string& error) -> std::string {
+            if (a.size() != 3) {
+                error = "usage: wheel X Y NOTCHES";
+                return {};
+            }
+            if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+                error = "wheel needs a window";
+                return {};
+            }
+            const float x = std::stof(a[0]), y = std::stof(a[1]);
+            const int notches = std::stoi(a[2]);
+            int w = 0, h = 0;
+            SDL_Window* window = SDL_GetMouseFocus() ? SDL_GetMouseFocus() : SDL_GetKeyboardFocus();
+            if (window) SDL_GetWindowSize(window, &w, &h);
+            SDL_Event move{};
+            move.type = SDL_MOUSEMOTION;
+            move.motion.windowID = window ? SDL_GetWindowID(window) : 0;
+            move.motion.x = int(x);
+            move.motion.y = int(float(h > 0 ? h : engine::Screen::height) - y);
+            SDL_PushEvent(&move);
+            SDL_Event wheel{};
+            wheel.type = SDL_MOUSEWHEEL;
+            wheel.wheel.windowID = move.motion.windowID;
+            wheel.wheel.y = notches;
 #if SDL_VERSION_ATLEAST(2, 0, 18)
-        wheel.wheel.preciseY = float(notches);
+            wheel.wheel.preciseY = float(notches);
 #endif
-        wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
-        SDL_PushEvent(&wheel);
-        return "{\"notches\":" + std::to_string(notches) + "}";
-    });
+            wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+            SDL_PushEvent(&wheel);
+            return "{\"notches\":" + std::to_string(notches) + "}";
+        });
     // "call Hub.SetLanguage Chinese": the interface language, for screenshots of a hub started
     // with --scene (the splash, which picks the language, is skipped then).
     engine::StaticOps::RegisterString("Hub.SetLanguage", [](const std::string& name) {

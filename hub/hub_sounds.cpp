@@ -29,8 +29,9 @@ engine::AudioClipPtr HubSounds::FamilyCall(int tag) {
         s::Wave wave;
     };
     static constexpr Voice voices[7] = {
-        {140, 90, 0.35f, s::Wave::Saw},     {700, 520, 0.45f, s::Wave::Triangle}, {900, 1300, 0.22f, s::Wave::Square},
-        {120, 80, 0.7f, s::Wave::Saw},      {420, 620, 1.0f, s::Wave::Sine},      {160, 110, 0.8f, s::Wave::Saw},
+        {140, 90, 0.35f, s::Wave::Saw},      {700, 520, 0.45f, s::Wave::Triangle},
+        {900, 1300, 0.22f, s::Wave::Square}, {120, 80, 0.7f, s::Wave::Saw},
+        {420, 620, 1.0f, s::Wave::Sine},     {160, 110, 0.8f, s::Wave::Saw},
         {300, 200, 0.45f, s::Wave::Square},
     };
     const Voice& v = voices[tag];

@@ -4,8 +4,8 @@
 
 #include "ads/ads_vedio.h"
 #include "ads/mobile_ads_manager.h"
-#include "core/art/art.h"
 #include "core/art/animal_pose.h"
+#include "core/art/art.h"
 #include "core/audio/audio_manager.h"
 #include "core/boot/fade_in.h"
 #include "core/state/game_prefs_key.h"
@@ -197,7 +197,8 @@ void PLayerHouseGround::InitPlayerVisible() {
         const int i = core::GameCatalogue::AnimalIndex(player_tag, small);
         if (!core::GameCatalogue::IsAnimalIndex(i)) continue;
         const std::string name(core::GameCatalogue::PlayerName[size_t(i)]);
-        if (core::GameCatalogue::PetPrice[size_t(i)] == 0) GamePrefsKey::SavePlayerIsBuy(player_tag, small, true);
+        if (core::GameCatalogue::PetPrice[size_t(i)] == 0)
+            GamePrefsKey::SavePlayerIsBuy(player_tag, small, true);
         bool spawned = false;
         for (auto& a : _player_move_snap)
             if (a && a->name == name) spawned = true;
@@ -206,14 +207,16 @@ void PLayerHouseGround::InitPlayerVisible() {
         // Each animal starts on a spot of its own, so a family does not pile up at the door.
         glm::vec3 at = transform().position();
         if (!randomposition.empty())
-            if (auto* spot = randomposition[size_t(int(_player_move_snap.size()) % int(randomposition.size()))].get())
+            if (auto* spot =
+                    randomposition[size_t(int(_player_move_snap.size()) % int(randomposition.size()))].get())
                 at = spot->transform().position();
-        GameObject* animal =
-            engine::Templates::Instantiate(name + "(AI)", at, engine::QuatFromEuler({0, 180, 0}), &transform());
+        GameObject* animal = engine::Templates::Instantiate(name + "(AI)", at,
+                                                            engine::QuatFromEuler({0, 180, 0}), &transform());
         if (!animal) continue;
         animal->name = name;
         if (!target.empty())
-            if (GameObject* marker = engine::Templates::Instantiate(target, at, glm::quat(1, 0, 0, 0), &transform()))
+            if (GameObject* marker =
+                    engine::Templates::Instantiate(target, at, glm::quat(1, 0, 0, 0), &transform()))
                 if (auto* roam = animal->GetComponent<AnimalRoam>()) {
                     roam->target = marker;
                     roam->randomposition = randomposition;
@@ -304,8 +307,7 @@ void PLayerHouseGround::Reflect(engine::TypeBuilder<PLayerHouseGround>& t) {
     t.Get("lockobj", [](const PLayerHouseGround& h) { return PathOf(h.lockobj); });
     t.Get("site", [](const PLayerHouseGround& h) { return PathOf(h.site); });
     t.Get("cameramoveposition", [](const PLayerHouseGround& h) { return PathOf(h.cameramoveposition); });
-    t.Get("targetrandomposition",
-          [](const PLayerHouseGround& h) { return PathOf(h.targetrandomposition); });
+    t.Get("targetrandomposition", [](const PLayerHouseGround& h) { return PathOf(h.targetrandomposition); });
     t.Get("markerShown", [](const PLayerHouseGround& h) { return IsShown(h.petavator); });
     t.Get("cloudShown", [](const PLayerHouseGround& h) { return IsShown(h.lockobj); });
     t.Get("markerHeight", [](const PLayerHouseGround& h) {
@@ -347,7 +349,8 @@ void AnimalRoam::Retarget() {
     dwell = float(engine::Random::Range(10, 40));
     if (GameObject* t = target.get(); t && !randomposition.empty()) {
         const int k = engine::Random::Range(0, int(randomposition.size()));
-        if (auto* spot = randomposition[size_t(k)].get()) t->transform().SetPosition(spot->transform().position());
+        if (auto* spot = randomposition[size_t(k)].get())
+            t->transform().SetPosition(spot->transform().position());
     }
 }
 

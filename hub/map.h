@@ -45,9 +45,9 @@ public:
     static inline engine::Ref<PlayerSceneMainManager> instance;
 
     std::vector<engine::Ref<PLayerHouseGround>> _house;  // by animal tag, 7 entries
-    engine::Ref<engine::Camera> movecamera;               // the flight camera
-    engine::Ref<engine::GameObject> uiobj;                // the menu, hidden during a flight
-    engine::Ref<engine::Camera> maincamera;               // the map camera (MapCameraController)
+    engine::Ref<engine::Camera> movecamera;              // the flight camera
+    engine::Ref<engine::GameObject> uiobj;               // the menu, hidden during a flight
+    engine::Ref<engine::Camera> maincamera;              // the map camera (MapCameraController)
     engine::AudioClipPtr _clipcameramove;
     bool is_movecamera = false;
     int flights = 0;  // flights to a house started (inspection)

@@ -46,6 +46,7 @@ public:
     engine::Ref<engine::GameObject> panelhouseinfo;
     std::vector<engine::Ref<engine::GameObject>> petlist;  // "0".."3"
     engine::Ref<engine::Label> housename;
+    engine::Ref<engine::GameObject> lockedhint;    // optional: shown while the house is locked
     std::vector<engine::AudioClipPtr> playerclip;  // by animal tag
     std::string scene_vist = "SceneVisit";
     std::string scene_run = "SceneRunner";
@@ -156,7 +157,7 @@ public:
 
     engine::Ref<engine::GameObject> panel;
     engine::Ref<engine::Label> toplabel;
-    std::vector<engine::Ref<engine::GameObject>> buttonlist;  // "1".."14"
+    std::vector<engine::Ref<engine::GameObject>> buttonlist;                              // "1".."14"
     std::vector<engine::Ref<engine::GameObject>> levelInfotasklist, levelInforewardlist;  // 4 each
     engine::Ref<engine::GameObject> levelinfo;
     engine::Ref<engine::Label> levelinfolevel;
@@ -185,6 +186,7 @@ public:
 
     engine::Ref<engine::GameObject> _panel;  // child "BG" scales
     engine::Ref<engine::Label> _label_coin;
+    engine::Ref<engine::GameObject> newcaption;  // optional: shown when there are new animals
     std::vector<engine::Ref<engine::Image>> spriteicon;
     engine::AudioClipPtr upgrade;
     std::vector<std::string> addsprite;

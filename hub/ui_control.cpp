@@ -55,12 +55,12 @@ int ParseInt(const std::string& s, int fallback) {
 
 const std::array<const char*, UIControl::kMoreAppCount>& UIControl::MoreAppIds() {
     static const std::array<const char*, kMoreAppCount> ids = {
-        "com.wildtownstudio.forestdash",  "com.wildtownstudio.pondpuzzle",  "com.wildtownstudio.farmfriends",
-        "com.wildtownstudio.oceanpals",   "com.wildtownstudio.skyhopper",   "com.wildtownstudio.buggarden",
-        "com.wildtownstudio.pandapark",   "com.wildtownstudio.birdsong",    "com.wildtownstudio.snowsled",
-        "com.wildtownstudio.catcafe",     "com.wildtownstudio.dinodig",     "com.wildtownstudio.beehive",
-        "com.wildtownstudio.horsetrail",  "com.wildtownstudio.owlnight",    "com.wildtownstudio.turtlebay",
-        "com.wildtownstudio.rabbitrun",   "com.wildtownstudio.lionpride",
+        "com.wildtownstudio.forestdash", "com.wildtownstudio.pondpuzzle", "com.wildtownstudio.farmfriends",
+        "com.wildtownstudio.oceanpals",  "com.wildtownstudio.skyhopper",  "com.wildtownstudio.buggarden",
+        "com.wildtownstudio.pandapark",  "com.wildtownstudio.birdsong",   "com.wildtownstudio.snowsled",
+        "com.wildtownstudio.catcafe",    "com.wildtownstudio.dinodig",    "com.wildtownstudio.beehive",
+        "com.wildtownstudio.horsetrail", "com.wildtownstudio.owlnight",   "com.wildtownstudio.turtlebay",
+        "com.wildtownstudio.rabbitrun",  "com.wildtownstudio.lionpride",
     };
     return ids;
 }
@@ -230,20 +230,29 @@ void UIControl::Reflect(engine::TypeBuilder<UIControl>& t) {
     t.Field("scene1", &UIControl::scene1);
     t.Field("lastOpened", &UIControl::lastOpened);
     t.Get("coins", [](const UIControl& c) { return c._coin_label ? c._coin_label->text : std::string(); });
-    t.Get("townName", [](const UIControl& c) { return c._townname_label ? c._townname_label->text : std::string(); });
-    t.Get("level", [](const UIControl& c) { return c._currentlevel_label ? c._currentlevel_label->text : std::string(); });
+    t.Get("townName",
+          [](const UIControl& c) { return c._townname_label ? c._townname_label->text : std::string(); });
+    t.Get("level", [](const UIControl& c) {
+        return c._currentlevel_label ? c._currentlevel_label->text : std::string();
+    });
     t.Get("sliderLabel", [](const UIControl& c) {
         return c._currentlevel_sliderlabel ? c._currentlevel_sliderlabel->text : std::string();
     });
-    t.Get("sliderValue", [](const UIControl& c) { return c._currentlevel_slider ? c._currentlevel_slider->value : 0.0f; });
+    t.Get("sliderValue",
+          [](const UIControl& c) { return c._currentlevel_slider ? c._currentlevel_slider->value : 0.0f; });
     // The Part's own names: labels answer their text, the bar its value.
-    t.Get("_coin_label", [](const UIControl& c) { return c._coin_label ? c._coin_label->text : std::string(); });
-    t.Get("_townname_label", [](const UIControl& c) { return c._townname_label ? c._townname_label->text : std::string(); });
-    t.Get("_currentlevel_label", [](const UIControl& c) { return c._currentlevel_label ? c._currentlevel_label->text : std::string(); });
+    t.Get("_coin_label",
+          [](const UIControl& c) { return c._coin_label ? c._coin_label->text : std::string(); });
+    t.Get("_townname_label",
+          [](const UIControl& c) { return c._townname_label ? c._townname_label->text : std::string(); });
+    t.Get("_currentlevel_label", [](const UIControl& c) {
+        return c._currentlevel_label ? c._currentlevel_label->text : std::string();
+    });
     t.Get("_currentlevel_sliderlabel", [](const UIControl& c) {
         return c._currentlevel_sliderlabel ? c._currentlevel_sliderlabel->text : std::string();
     });
-    t.Get("_currentlevel_slider", [](const UIControl& c) { return c._currentlevel_slider ? c._currentlevel_slider->value : 0.0f; });
+    t.Get("_currentlevel_slider",
+          [](const UIControl& c) { return c._currentlevel_slider ? c._currentlevel_slider->value : 0.0f; });
     t.Get("MoreAppPanel", [](const UIControl& c) { return PathOf(c.MoreAppPanel); });
     t.Get("RatePanel", [](const UIControl& c) { return PathOf(c.RatePanel); });
     t.Get("facebook", [](const UIControl& c) { return PathOf(c.facebook); });

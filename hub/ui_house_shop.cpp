@@ -31,7 +31,9 @@ WT_STATIC_RESET(ResetStatics);
 void SetActive(GameObject* obj, bool on) {
     if (obj) obj->SetActive(on);
 }
-GameObject* Child(GameObject* parent, std::string_view path) { return parent ? parent->FindChild(path) : nullptr; }
+GameObject* Child(GameObject* parent, std::string_view path) {
+    return parent ? parent->FindChild(path) : nullptr;
+}
 void SetLabel(GameObject* obj, const std::string& text) {
     if (auto* l = obj ? obj->GetComponent<engine::Label>() : nullptr) l->SetText(text);
 }
@@ -91,6 +93,8 @@ void UIHouse::InitHouseInfo() {
     core::AudioManager::PauseMusic();
     const int tag = GamePrefsKey::CurrentSelectPlayerTag;
     if (engine::Label* l = housename.get()) l->SetText(GamePrefsKey::GetPetBigName(tag));
+    SetActive(lockedhint.get(),
+              tag >= core::GameCatalogue::kFirstLockedHouse && !GamePrefsKey::GetMapIsUnLock(tag));
     const int level = GamePrefsKey::GetGameCurrentLevelData();
     const std::string& unlock = core::TextLookup::Get("UnLock");
     for (int small = 0; small < int(petlist.size()) && small < 4; ++small) {
@@ -100,7 +104,8 @@ void UIHouse::InitHouseInfo() {
         const std::string name = GamePrefsKey::GetPlayerName(i);
         SetSprite(Child(entry, "Portrait"), name);
         SetLabel(Child(entry, "Name"), core::TextLookup::Get(GamePrefsKey::GetLocalizationPlayerName(name)));
-        const HouseEntryView v = HouseEntryFor(i, StateOf(i, level, GamePrefsKey::getPlayerIsBuy(name)), unlock);
+        const HouseEntryView v =
+            HouseEntryFor(i, StateOf(i, level, GamePrefsKey::getPlayerIsBuy(name)), unlock);
         SetActive(Child(entry, "ButtonBuy"), v.buy);
         SetActive(Child(entry, "Lock"), v.lock);
         SetActive(Child(entry, "UnLock"), v.unlock);
@@ -146,7 +151,8 @@ bool UIHouse::GoTo(const std::string& scene, const std::string& entry) {
 }
 
 void UIHouse::ButtonHouseInfoVisit(std::string entry) {
-    if (engine::SceneManager::Exists(scene_vist)) GamePrefsKey::CurrentVistSceneGameModel = core::VistSceneGameModel::Default;
+    if (engine::SceneManager::Exists(scene_vist))
+        GamePrefsKey::CurrentVistSceneGameModel = core::VistSceneGameModel::Default;
     GoTo(scene_vist, entry);
 }
 
@@ -271,7 +277,8 @@ void UIShop::InitAllPlayerData() {
         GameObject* entry = _allplayer[size_t(i)].get();
         if (!entry) continue;
         const std::string name = GamePrefsKey::GetPlayerName(i);
-        const ShopEntryView v = ShopEntryFor(i, StateOf(i, level, GamePrefsKey::getPlayerIsBuy(name)), unlock, bought);
+        const ShopEntryView v =
+            ShopEntryFor(i, StateOf(i, level, GamePrefsKey::getPlayerIsBuy(name)), unlock, bought);
         SetLabel(Child(entry, "Name"), core::TextLookup::Get(GamePrefsKey::GetLocalizationPlayerName(name)));
         SetActive(Child(entry, "Lock"), v.lock);
         SetActive(Child(entry, "ButtonBuy"), v.buy);
@@ -285,7 +292,8 @@ std::vector<std::string> UIShop::entryStates() const {
     std::vector<std::string> out;
     const int level = GamePrefsKey::GetGameCurrentLevelData();
     for (int i = 0; i < core::GameCatalogue::kAnimalCount; ++i)
-        out.push_back(AnimalStateName(StateOf(i, level, GamePrefsKey::getPlayerIsBuy(GamePrefsKey::GetPlayerName(i)))));
+        out.push_back(
+            AnimalStateName(StateOf(i, level, GamePrefsKey::getPlayerIsBuy(GamePrefsKey::GetPlayerName(i)))));
     return out;
 }
 

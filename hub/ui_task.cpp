@@ -36,7 +36,9 @@ WT_STATIC_RESET(ResetStatics);
 void SetActive(GameObject* obj, bool on) {
     if (obj) obj->SetActive(on);
 }
-GameObject* Child(GameObject* parent, std::string_view path) { return parent ? parent->FindChild(path) : nullptr; }
+GameObject* Child(GameObject* parent, std::string_view path) {
+    return parent ? parent->FindChild(path) : nullptr;
+}
 void SetLabel(GameObject* obj, const std::string& text) {
     if (auto* l = obj ? obj->GetComponent<engine::Label>() : nullptr) l->SetText(text);
 }
@@ -79,7 +81,8 @@ void FillRewardArea(GameObject* area, int kind, int value) {
     SetSprite(Child(area, "PetTitle"), v->sprite);
     // Animal names and "Map" are shown in the player's language.
     std::string label = v->label;
-    if (kind == core::kRewardAnimal) label = core::TextLookup::Get(GamePrefsKey::GetLocalizationPlayerName(v->label));
+    if (kind == core::kRewardAnimal)
+        label = core::TextLookup::Get(GamePrefsKey::GetLocalizationPlayerName(v->label));
     if (kind == core::kRewardHouse) label = core::TextLookup::Get("Map");
     SetLabel(Child(area, "Label"), label);
 }
@@ -166,7 +169,8 @@ void UITask::ButtonCloseTask() {
 void UITask::InitTaskInfo(int slot) {
     const int level = GamePrefsKey::GetGameCurrentLevelData();
     const auto& rec = core::GameCatalogue::TaskAt(level, slot);
-    const CardButtons b = CardButtonsFor(GamePrefsKey::GetTaskIsFinshed(slot), GamePrefsKey::GetTaskIsReward(slot));
+    const CardButtons b =
+        CardButtonsFor(GamePrefsKey::GetTaskIsFinshed(slot), GamePrefsKey::GetTaskIsReward(slot));
     SetActive(buttontaskstart.get(), b.start);
     SetActive(buttontaskskip.get(), b.skip);
     SetActive(buttontaskget.get(), b.get);
@@ -175,7 +179,8 @@ void UITask::InitTaskInfo(int slot) {
                  core::TextLookup::Get("Skip") + " " + std::to_string(rec[core::kTaskSkipCost]));
     SetActive(levelInfotasklist.get(), true);
     SetActive(levelInforewardlist.get(), true);
-    FillTaskArea(levelInfotasklist.get(), rec[core::kTaskAnimal], rec[core::kTaskType], rec[core::kTaskTarget]);
+    FillTaskArea(levelInfotasklist.get(), rec[core::kTaskAnimal], rec[core::kTaskType],
+                 rec[core::kTaskTarget]);
     FillRewardArea(levelInforewardlist.get(), rec[core::kTaskRewardKind], rec[core::kTaskRewardValue]);
 }
 
@@ -229,7 +234,8 @@ void UITask::ShowAddCoinAndExpEffect() {
     if (GameObject* exp = labelexp.get()) {
         exp->SetActive(true);
         exp->transform().SetPosition(from);
-        if (expmovetaregt) engine::DOMove(exp->transform(), expmovetaregt->transform().position(), kRewardSeconds);
+        if (expmovetaregt)
+            engine::DOMove(exp->transform(), expmovetaregt->transform().position(), kRewardSeconds);
     }
     if (kind == core::kRewardAnimal) {
         GamePrefsKey::SavePlayerIsBuy(GamePrefsKey::GetPlayerName(value), true);
@@ -239,8 +245,10 @@ void UITask::ShowAddCoinAndExpEffect() {
         if (CoinBurst::instance) CoinBurst::instance->Play({0.0f, -150.0f, 0.0f});
         if (GameObject* coin = labelcoin.get()) {
             coin->SetActive(true);
-            if (auto* l = coin->GetComponent<engine::Label>()) l->SetText("+" + std::to_string(value));
-            else SetLabel(Child(coin, "Label"), "+" + std::to_string(value));
+            if (auto* l = coin->GetComponent<engine::Label>())
+                l->SetText("+" + std::to_string(value));
+            else
+                SetLabel(Child(coin, "Label"), "+" + std::to_string(value));
             coin->transform().SetPosition(from);
             if (coinmovetarget)
                 engine::DOMove(coin->transform(), coinmovetarget->transform().position(), kRewardSeconds);
@@ -327,7 +335,8 @@ void UILevel::Show() {
 
 void UILevel::InitData() {
     const int level = GamePrefsKey::GetGameCurrentLevelData();
-    if (engine::Label* l = toplabel.get()) l->SetText(core::TextLookup::Get("Level") + " " + std::to_string(level + 1));
+    if (engine::Label* l = toplabel.get())
+        l->SetText(core::TextLookup::Get("Level") + " " + std::to_string(level + 1));
     for (int i = 0; i < int(buttonlist.size()); ++i) {
         GameObject* b = buttonlist[size_t(i)].get();
         if (!b) continue;
@@ -345,10 +354,13 @@ void UILevel::ButtonLevel(std::string button) {
 void UILevel::ShowLevelInfo(int l) {
     if (!core::GameCatalogue::IsStoredLevel(l)) return;
     SetActive(levelinfo.get(), true);
-    if (engine::Label* c = levelinfolevel.get()) c->SetText(core::TextLookup::Get("Level") + " " + std::to_string(l + 1));
+    if (engine::Label* c = levelinfolevel.get())
+        c->SetText(core::TextLookup::Get("Level") + " " + std::to_string(l + 1));
     for (int i = 0; i < 4; ++i) {
-        GameObject* taskArea = i < int(levelInfotasklist.size()) ? levelInfotasklist[size_t(i)].get() : nullptr;
-        GameObject* rewardArea = i < int(levelInforewardlist.size()) ? levelInforewardlist[size_t(i)].get() : nullptr;
+        GameObject* taskArea =
+            i < int(levelInfotasklist.size()) ? levelInfotasklist[size_t(i)].get() : nullptr;
+        GameObject* rewardArea =
+            i < int(levelInforewardlist.size()) ? levelInforewardlist[size_t(i)].get() : nullptr;
         const auto& rec = core::GameCatalogue::TaskAt(l, i);
         const bool empty = rec[core::kTaskAnimal] == -1;
         SetActive(taskArea, !empty);
@@ -395,7 +407,8 @@ void UILevel::Reflect(engine::TypeBuilder<UILevel>& t) {
     t.Get("open", [](const UILevel& u) { return IsShown(u.panel); });
     t.Get("infoOpen", [](const UILevel& u) { return IsShown(u.levelinfo); });
     t.Get("toplabel", [](const UILevel& u) { return u.toplabel ? u.toplabel->text : std::string(); });
-    t.Get("levelinfolevel", [](const UILevel& u) { return u.levelinfolevel ? u.levelinfolevel->text : std::string(); });
+    t.Get("levelinfolevel",
+          [](const UILevel& u) { return u.levelinfolevel ? u.levelinfolevel->text : std::string(); });
     t.Get("sprites", [](const UILevel& u) { return u.buttonSprites(); });
     t.Get("panel", [](const UILevel& u) { return PathOf(u.panel); });
     t.Get("levelinfo", [](const UILevel& u) { return PathOf(u.levelinfo); });
@@ -427,6 +440,7 @@ void UIUpgrade::ShowUIUpgrade() {
     if (upgrade) core::AudioManager::PlaySound(upgrade);
     const int level = GamePrefsKey::GetGameCurrentLevelData();
     addsprite = NewAnimalsAt(level);
+    SetActive(newcaption.get(), !addsprite.empty());
     for (size_t k = 0; k < spriteicon.size(); ++k) {
         engine::Image* icon = spriteicon[k].get();
         if (!icon) continue;
@@ -468,7 +482,8 @@ void UIUpgrade::Reflect(engine::TypeBuilder<UIUpgrade>& t) {
     t.Op("ShowUIUpgrade", &UIUpgrade::ShowUIUpgrade);
     t.Op("ButtonBack", &UIUpgrade::ButtonBack);
     t.Get("open", [](const UIUpgrade& u) { return IsShown(u._panel); });
-    t.Get("_label_coin", [](const UIUpgrade& u) { return u._label_coin ? u._label_coin->text : std::string(); });
+    t.Get("_label_coin",
+          [](const UIUpgrade& u) { return u._label_coin ? u._label_coin->text : std::string(); });
     t.Get("addsprite", [](const UIUpgrade& u) { return u.addsprite; });
     t.Get("_panel", [](const UIUpgrade& u) { return PathOf(u._panel); });
     t.Get("spriteicon", [](const UIUpgrade& u) {

@@ -111,7 +111,8 @@ TEST_F(GameControlTest, ABackPressDuringASceneChangeOrWithoutAControllerDoesNoth
     EXPECT_EQ(Control()->actions, 0);
     EXPECT_FALSE(engine::Application::isQuitting);
 
-    engine::SceneManager::Register("Bare", [] { engine::GameObject::Create("GameControl")->AddComponent<GameControl>(); });
+    engine::SceneManager::Register(
+        "Bare", [] { engine::GameObject::Create("GameControl")->AddComponent<GameControl>(); });
     engine::SceneManager::LoadScene("Bare");
     world.Step();
     core::SceneController::instance.reset();

@@ -72,7 +72,8 @@ protected:
     // Where a house's tap box shows on the map camera's screen.
     static glm::vec2 ScreenOf(int tag) {
         engine::Camera* cam = Manager().maincamera.get();
-        const glm::vec3 p = cam->WorldToScreenPoint(House(tag).transform().position() + glm::vec3(0, 1.0f, 0));
+        const glm::vec3 p =
+            cam->WorldToScreenPoint(House(tag).transform().position() + glm::vec3(0, 1.0f, 0));
         return {p.x, p.y};
     }
     // A finger down at `from` and up at `to`, one frame each, then a frame for the tap handler.
@@ -92,8 +93,9 @@ protected:
     }
     static bool Shown(const engine::Ref<engine::GameObject>& o) { return o && o->activeInHierarchy(); }
     static std::string Prompt() {
-        return hub::UIPrompt::instance && hub::UIPrompt::instance->_panel->activeSelf() ? hub::UIPrompt::instance->text()
-                                                                                         : "";
+        return hub::UIPrompt::instance && hub::UIPrompt::instance->_panel->activeSelf()
+                   ? hub::UIPrompt::instance->text()
+                   : "";
     }
     static engine::Button* ButtonIn(engine::GameObject* root, const char* path) {
         engine::GameObject* o = root ? root->FindChild(path) : nullptr;

@@ -16,7 +16,8 @@ namespace {
 
 TEST_F(HubTest, ANewPlayersHubHasBoarBlackAndMarkersOverTheOtherHouses) {
     EnterHub();
-    EXPECT_TRUE(GamePrefsKey::getPlayerIsBuy("Boar Black")) << "the first build stores the free animal as owned";
+    EXPECT_TRUE(GamePrefsKey::getPlayerIsBuy("Boar Black"))
+        << "the first build stores the free animal as owned";
     ASSERT_EQ(Manager()._house.size(), 7u);
     for (int tag = 0; tag < 7; ++tag) EXPECT_EQ(House(tag).player_tag, tag) << "houses in animal-tag order";
     ASSERT_EQ(House(0).spawnedCount(), 1);
@@ -66,7 +67,8 @@ TEST_F(HubTest, TouchesShorterThanFifteenPixelsTapAHouse) {
         float moved;
         bool opens;
     };
-    for (const Case& c : {Case{0, true}, Case{10, true}, Case{14.5f, true}, Case{15, false}, Case{20, false}}) {
+    for (const Case& c :
+         {Case{0, true}, Case{10, true}, Case{14.5f, true}, Case{15, false}, Case{20, false}}) {
         SCOPED_TRACE(c.moved);
         EnterHub();
         engine::MapCameraController* map = Manager().maincamera->GetComponent<engine::MapCameraController>();
@@ -206,7 +208,8 @@ TEST_F(HubTest, TappingTheGiftPlaysTheRewardedVideoThatPays) {
 }
 
 TEST_F(HubTest, WithEveryAnimalOwnedEachHouseRoamsItsFourOnTheNavigationMesh) {
-    for (int i = 0; i < core::GameCatalogue::kAnimalCount; ++i) GamePrefsKey::SavePlayerIsBuy(GamePrefsKey::GetPlayerName(i), true);
+    for (int i = 0; i < core::GameCatalogue::kAnimalCount; ++i)
+        GamePrefsKey::SavePlayerIsBuy(GamePrefsKey::GetPlayerName(i), true);
     GamePrefsKey::SetMapIsUnLock(5);
     GamePrefsKey::SetMapIsUnLock(6);
     EnterHub();

@@ -45,9 +45,18 @@ TEST_F(HubTest, TheDeerHouseOfANewPlayer) {
         EXPECT_EQ(Active(e, "ButtonBuy"), rows[i].buy);
         EXPECT_EQ(Active(e, "Lock"), rows[i].lock);
         EXPECT_EQ(Active(e, "UnLock"), rows[i].unlock);
-        if (rows[i].lock) EXPECT_EQ(LabelText(e, "Lock/Label"), rows[i].lockText);
-        EXPECT_EQ(e->FindChild("Portrait")->GetComponent<engine::Image>()->sprite, GamePrefsKey::GetPlayerName(4 + i));
+        if (rows[i].lock) {
+            EXPECT_EQ(LabelText(e, "Lock/Label"), rows[i].lockText);
+        }
+        EXPECT_EQ(e->FindChild("Portrait")->GetComponent<engine::Image>()->sprite,
+                  GamePrefsKey::GetPlayerName(4 + i));
     }
+    EXPECT_FALSE(Shown(HousePanel().lockedhint));
+    GamePrefsKey::CurrentSelectPlayerTag = 5;  // the Moose house, still closed
+    HousePanel().InitHouseInfo();
+    EXPECT_TRUE(Shown(HousePanel().lockedhint)) << "says how a closed house opens";
+    EXPECT_EQ(HousePanel().entryStates(), (std::vector<std::string>{"locked", "locked", "locked", "locked"}));
+
     // The shop says the same: Deer Albine for 500.
     Shop().ButtonShop();
     engine::GameObject* albine = Shop()._allplayer[4].get();
@@ -139,9 +148,11 @@ TEST_F(HubTest, ANewPlayersTaskBoardAndCard) {
     EXPECT_TRUE(Shown(Board().buttontaskskip));
     EXPECT_FALSE(Shown(Board().buttontaskget));
     EXPECT_EQ(LabelText(Board().buttontaskskip.get(), "Label"), "Skip 30");
-    EXPECT_EQ(LabelText(Board().levelInfotasklist.get(), "LabelContext"), GamePrefsKey::GetTaskInfoString(1, 300));
+    EXPECT_EQ(LabelText(Board().levelInfotasklist.get(), "LabelContext"),
+              GamePrefsKey::GetTaskInfoString(1, 300));
     EXPECT_NE(LabelText(Board().levelInfotasklist.get(), "LabelContext").find("300"), std::string::npos);
-    EXPECT_EQ(Board().levelInforewardlist->FindChild("PetTitle")->GetComponent<engine::Image>()->sprite, "Deer Albine");
+    EXPECT_EQ(Board().levelInforewardlist->FindChild("PetTitle")->GetComponent<engine::Image>()->sprite,
+              "Deer Albine");
     EXPECT_EQ(LabelText(Board().levelInforewardlist.get(), "Label"), "Albino Deer");
     Board().ButtonCloseTask();
     world.StepSeconds(0.5f);
@@ -212,6 +223,19 @@ TEST_F(HubTest, StartingATaskGoesToItsSceneOrSaysItIsComing) {
     EXPECT_EQ(GamePrefsKey::CurrentSelectPlayerTag, 0);
     EXPECT_EQ(GamePrefsKey::CurrentSelectPlayerSmallTag, 0);
     ASSERT_TRUE(world.StepUntil([] { return ActiveScene() == core::kRunnerScene; }, 400));
+}
+
+TEST_F(HubTest, StartingAnyOtherTaskTypeGoesToTheVisitScene) {
+    engine::SceneManager::Register(core::kVisitScene, [] {});
+    engine::SceneManager::Register(core::kRunnerScene, [] {});
+    GamePrefsKey::SetGameCurrentLevelData(1);  // slot 2: type 4 (jumps) for Deer Albine
+    EnterHub();
+    Board().ButtonTask("2");
+    ASSERT_EQ(Board().cardSlot(), 2);
+    Board().ButtonTaskStart();
+    EXPECT_EQ(GamePrefsKey::CurrentSelectPlayerTag, 1);
+    EXPECT_EQ(GamePrefsKey::CurrentSelectPlayerSmallTag, 0);
+    ASSERT_TRUE(world.StepUntil([] { return ActiveScene() == core::kVisitScene; }, 400));
 }
 
 TEST_F(HubTest, VisitAndRunFromTheHousePanel) {
@@ -329,7 +353,8 @@ TEST_F(HubTest, LevelPanelAtTheTopLevelAndALevelsDetail) {
     level.ButtonLevel("4");  // stored level 3: slot 2 opens the Moose house
     EXPECT_TRUE(Shown(level.levelinfo));
     EXPECT_EQ(level.levelinfolevel->text, "Level 4");
-    EXPECT_EQ(level.levelInforewardlist[2]->FindChild("PetTitle")->GetComponent<engine::Image>()->sprite, "Map5");
+    EXPECT_EQ(level.levelInforewardlist[2]->FindChild("PetTitle")->GetComponent<engine::Image>()->sprite,
+              "Map5");
     EXPECT_FALSE(level.levelInfotasklist[3]->activeSelf()) << "an empty slot";
     level.ButtonCloseInfo();
     EXPECT_FALSE(Shown(level.levelinfo));
@@ -360,7 +385,8 @@ TEST_F(HubTest, MoreAppsShareAndRate) {
     Menu().ShowRatePanel();
     Menu().Share();
     EXPECT_EQ(Menu().lastOpened,
-              "I find a cool Talking Game, the link is market://details?id=com.wildtown.game . Wish play with you.Come join me! ");
+              "I find a cool Talking Game, the link is market://details?id=com.wildtown.game . Wish play "
+              "with you.Come join me! ");
     EXPECT_EQ(Prompt(), "Share text copied to the clipboard");
     world.StepSeconds(0.55f);
     EXPECT_FALSE(Shown(Menu().RatePanel));

@@ -16,11 +16,11 @@ TEST(HubRules, AnAnimalsStateComesFromTheLevelFirst) {
         AnimalState state;
     };
     const Case cases[] = {
-        {0, 0, true, AnimalState::Owned},     {4, 0, false, AnimalState::ForSale},  // unlock level 1
-        {5, 0, false, AnimalState::Locked},   {5, 1, false, AnimalState::ForSale},  // unlock level 2
-        {5, 0, true, AnimalState::Locked},    // won early: locked until its level
+        {0, 0, true, AnimalState::Owned},      {4, 0, false, AnimalState::ForSale},  // unlock level 1
+        {5, 0, false, AnimalState::Locked},    {5, 1, false, AnimalState::ForSale},  // unlock level 2
+        {5, 0, true, AnimalState::Locked},  // won early: locked until its level
         {27, 13, false, AnimalState::ForSale}, {27, 12, true, AnimalState::Locked},
-        {-1, 13, true, AnimalState::Locked},  {28, 13, true, AnimalState::Locked},
+        {-1, 13, true, AnimalState::Locked},   {28, 13, true, AnimalState::Locked},
     };
     for (const Case& c : cases)
         EXPECT_EQ(StateOf(c.index, c.storedLevel, c.owned), c.state) << c.index << " at " << c.storedLevel;
@@ -80,8 +80,10 @@ TEST(HubRules, TapsAndTheBackKeysOrder) {
         HubBack step;
     };
     const Case cases[] = {
-        {{true, true, true, true}, HubBack::MoreApp}, {{false, true, true, true}, HubBack::RatePanel},
-        {{false, false, true, true}, HubBack::Shop},  {{false, false, false, true}, HubBack::MoreGames},
+        {{true, true, true, true}, HubBack::MoreApp},
+        {{false, true, true, true}, HubBack::RatePanel},
+        {{false, false, true, true}, HubBack::Shop},
+        {{false, false, false, true}, HubBack::MoreGames},
         {{}, HubBack::Quit},
     };
     for (const Case& c : cases) EXPECT_EQ(HubBackStep(c.open), c.step) << HubBackName(c.step);

@@ -9,7 +9,8 @@ namespace hub_test {
 namespace {
 
 TEST_F(HubTest, SteadyFramesOfTheMapAllocateNothing) {
-    for (int i = 0; i < core::GameCatalogue::kAnimalCount; ++i) GamePrefsKey::SavePlayerIsBuy(GamePrefsKey::GetPlayerName(i), true);
+    for (int i = 0; i < core::GameCatalogue::kAnimalCount; ++i)
+        GamePrefsKey::SavePlayerIsBuy(GamePrefsKey::GetPlayerName(i), true);
     GamePrefsKey::SetMapIsUnLock(5);
     EnterHub();
     world.StepSeconds(12.0f);  // every animal has set off; the gift's and markers' waits are over

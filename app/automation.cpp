@@ -354,6 +354,19 @@ void ScriptDriver::BuildTable() {
             });
             return Ok({{"frames", moves + 2}});
         });
+    add("wheel", "wheel X Y NOTCHES",
+        "the pointer moves to (X, Y) and the mouse wheel turns (one frame); positive notches turn it away "
+        "from the player (the map zooms in)",
+        "", [this](const Args& a, const UsageFn& usage) -> std::string {
+            if (a.size() != 4) return usage({});
+            auto x = Number(a[1]), y = Number(a[2]), n = Number(a[3]);
+            if (!x || !y || !n || !std::isfinite(*n)) return usage({});
+            Frames(1, [&](int) {
+                engine::Input::InjectMousePosition(*x, *y);
+                engine::Input::InjectScroll(0, *n);
+            });
+            return Ok();
+        });
     add("key", "key NAME down|up|tap", "a key by name (`escape`, `space`, `return`, `up`, `a`, ...)", "",
         [this](const Args& a, const UsageFn& usage) -> std::string {
             [[maybe_unused]] const std::string& cmd = a[0];

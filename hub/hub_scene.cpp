@@ -9,7 +9,6 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include <SDL.h>
 #include "ads/ads_scene.h"
 #include "ads/ads_vedio.h"
 #include "ads/ui_more_games.h"
@@ -511,43 +510,7 @@ void ForwardOps(const char* typeName, engine::Ref<T>& instance) {
 }  // namespace
 
 void RegisterHubScene() {
-    // "wheel X Y NOTCHES": the mouse moves to (X, Y) (pixels, origin bottom-left) and the wheel
-    // turns, as SDL events through the window's own event queue (a window only: the map camera
-    // zooms about the pointer; positive notches zoom in).
-    engine::StaticOps::RegisterCommand(
-        "wheel", [](const std::vector<std::string>& a, std::string& error) -> std::string {
-            if (a.size() != 3) {
-                error = "usage: wheel X Y NOTCHES";
-                return {};
-            }
-            if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
-                error = "wheel needs a window";
-                return {};
-            }
-            const float x = std::stof(a[0]), y = std::stof(a[1]);
-            const int notches = std::stoi(a[2]);
-            int w = 0, h = 0;
-            SDL_Window* window = SDL_GetMouseFocus() ? SDL_GetMouseFocus() : SDL_GetKeyboardFocus();
-            if (window) SDL_GetWindowSize(window, &w, &h);
-            SDL_Event move{};
-            move.type = SDL_MOUSEMOTION;
-            move.motion.windowID = window ? SDL_GetWindowID(window) : 0;
-            move.motion.x = int(x);
-            move.motion.y = int(float(h > 0 ? h : engine::Screen::height) - y);
-            SDL_PushEvent(&move);
-            SDL_Event wheel{};
-            wheel.type = SDL_MOUSEWHEEL;
-            wheel.wheel.windowID = move.motion.windowID;
-            wheel.wheel.y = notches;
-#if SDL_VERSION_ATLEAST(2, 0, 18)
-            wheel.wheel.preciseY = float(notches);
-#endif
-            wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
-            SDL_PushEvent(&wheel);
-            return "{\"notches\":" + std::to_string(notches) + "}";
-        });
-    // "call Hub.SetLanguage Chinese": the interface language, for screenshots of a hub started
-    // with --scene (the splash, which picks the language, is skipped then).
+    // "call Hub.SetLanguage Chinese": the interface language, switched while the hub shows.
     engine::StaticOps::RegisterString("Hub.SetLanguage", [](const std::string& name) {
         const bool ok = engine::Localization::SetLanguage(name);
         if (UIControl::instance) UIControl::instance->ChangeGameInfo();

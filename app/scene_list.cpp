@@ -14,6 +14,7 @@
 #include "minigames/mathquiz/mathquiz_scene.h"
 #include "minigames/selector/selector_scene.h"
 #include "minigames/tiles2048/scene.h"
+#include "runner/runner_scene.h"
 #include "engine/object/game_object.h"
 #include "engine/object/scene.h"
 #include "engine/render/renderer.h"
@@ -36,6 +37,7 @@ void RegisterScenes() {
     minigames::RegisterSelectorScene();
     tiles2048::RegisterScene();
     mathquiz::RegisterScene();
+    runner::RegisterScene();
     core::RegisterArtTemplates();
     core::RegisterGalleryScene();  // review only: --scene Gallery
     engine::SceneManager::Register(core::kTitleScene, BuildTitleScene);

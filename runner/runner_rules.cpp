@@ -431,7 +431,8 @@ struct Search {
 
     bool Run(const RunnerSim& s, PlacedSegment seg, int step) {
         if (--budget < 0) return false;
-        if (s.z >= kSegmentLength && s.grounded) return true;
+        if (s.z >= kSegmentLength && s.grounded && s.rollLeft <= 0.0f && s.x == kLanesPositions[std::size_t(s.lane)])
+            return true;
         if (s.z >= kSegmentLength + 20.0f) return false;
         if (!seen.insert(Key(s, seg.padsUsed, step)).second) return false;
         static constexpr Action kOrder[] = {Action::None, Action::Left, Action::Right, Action::Jump, Action::Roll};

@@ -47,7 +47,7 @@ void Autopilot::BeforeStep() {
     }
     if (!plan_) return;
     InputController* in = InputController::Static.get();
-    while (next_ < plan_->size() && (*plan_)[next_].z <= local + 1e-3f) {
+    while (next_ < plan_->size() && (*plan_)[next_].z <= local + 0.1f) {
         const Action a = (*plan_)[next_++].action;
         ++actions;
         const Swipe s = a == Action::Left ? Swipe::Left : a == Action::Right ? Swipe::Right

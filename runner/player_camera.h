@@ -16,7 +16,7 @@ class PlayerCamera : public engine::Component {
 public:
     static inline engine::Ref<PlayerCamera> Static;
     engine::Ref<engine::Transform> targetTrans, thisTransform;
-    glm::vec3 offset{0.0f, 2.6f, -6.0f};
+    glm::vec3 offset{0.0f, 3.6f, -7.5f};
     glm::vec3 flyModeOffset{0.0f, 1.5f, 7.0f};
     float camChangeSpeedX = 0.12f, camChangeSpeedY = 0.08f, flyCamChangeY = 0.05f, camChangeSpeedZ = 0.5f;
     float camPositionX = 0.0f, camPositionY = 0.0f, camPositionZ = 0.0f;

@@ -71,6 +71,8 @@ void PlayerController::Start() {
     CurrentState = PlayerStates::PlayerAlive;
     engine::Time::timeScale = 1.0f;
     sim.z = transform().position().z;
+    sim.z0 = double(sim.z);
+    sim.steps = 0;
     thisPosition = transform().position();
 }
 

@@ -314,7 +314,14 @@ void StepRunner(RunnerSim& s, float dt) {
     }
     if (!s.grounded) s.vy -= kGravity * dt;
     s.y += s.vy * dt;
-    s.z += kForwardPerSecond * dt;
+    if (dt == kStep) {
+        ++s.steps;
+        s.z = float(s.z0 + double(s.steps) * double(kForwardPerSecond) * double(kStep));
+    } else {
+        s.z += kForwardPerSecond * dt;
+        s.z0 = double(s.z);
+        s.steps = 0;
+    }
     if (s.y <= s.minimumHeight) {
         s.y = s.minimumHeight;
         if (!s.grounded) {

@@ -142,6 +142,10 @@ struct RunnerSim {
     bool alive = true;
     bool flying = false;       // in a power jump
     int jumps = 0, powerJumps = 0, rolls = 0, laneChanges = 0;
+    // Forward motion is counted in whole physics steps from z0, so a long run does not drift
+    // (the checker's plans meet the track exactly however far the run has gone).
+    double z0 = 0.0;
+    long steps = 0;
 
     RunnerState state() const;
     Box BoxNow() const;

@@ -324,25 +324,17 @@ void BuildTutorial(GameObject* canvas, GameObject* hud) {
     auto* t = obj->AddComponent<Tutorials>();
     t->swipeInfo = look::AddLabel(p->gameObject(), "SwipeInfo", {0.5f, 0.0f}, {0, 36}, {480, 50}, "", 36, look::Text());
     look::Embolden(t->swipeInfo.get());
-    // Arrows drawn from a shaft and two strokes.
-    auto arrow = [&](const char* name, float angle) {
-        engine::Widget* w = engine::UI::CreateWidget(name, p->gameObject(), {0.5f, 1.0f}, {0, -56}, {120, 60});
-        look::AddRect(w->gameObject(), "Shaft", {0.5f, 0.5f}, {0, 0}, {90, 14}, look::Primary(), 7);
-        for (float a : {35.0f, -35.0f}) {
-            engine::Widget* s = engine::UI::CreateWidget(a > 0 ? "HeadUp" : "HeadDown", w->gameObject(), {0.5f, 0.5f},
-                                                         {34, a > 0 ? 10.0f : -10.0f}, {40, 14});
-            auto* img = s->gameObject()->AddComponent<engine::Image>();
-            img->color = look::Primary();
-            img->cornerRadius = 7;
-            s->transform().SetLocalEulerAngles({0, 0, a});
-        }
-        w->transform().SetLocalEulerAngles({0, 0, angle});
-        w->gameObject()->SetActive(false);
-        return w->gameObject();
+    // The hints: big chevrons pointing the way to swipe.
+    auto arrow = [&](const char* name, const char* glyphs) {
+        engine::Label* l = look::AddLabel(p->gameObject(), name, {0.5f, 1.0f}, {0, -58}, {240, 80}, glyphs, 72,
+                                          look::Primary());
+        look::Embolden(l, 3.0f);
+        l->gameObject()->SetActive(false);
+        return l->gameObject();
     };
-    t->swipeLeft_Obj = arrow("SwipeLeftHint", 180.0f);
-    t->swiperight_Obj = arrow("SwipeRightHint", 0.0f);
-    t->swipeUp_Obj = arrow("SwipeUpHint", 90.0f);
+    t->swipeLeft_Obj = arrow("SwipeLeftHint", "<<<");
+    t->swiperight_Obj = arrow("SwipeRightHint", ">>>");
+    t->swipeUp_Obj = arrow("SwipeUpHint", "^ ^ ^");
     t->tutorialParent = parent;
     t->hud = hud;
 }
@@ -448,8 +440,8 @@ void BuildScene() {
     cam->clearFlags = engine::CameraClearFlags::SolidColor;
     cam->fieldOfView = 58.0f;
     cam->farClipPlane = 170.0f;
-    camObj->transform().SetPosition({0.0f, 7.0f, -14.0f});
-    camObj->transform().SetEulerAngles({14.0f, 0.0f, 0.0f});
+    camObj->transform().SetPosition({0.0f, 9.0f, -16.0f});
+    camObj->transform().SetEulerAngles({19.0f, 0.0f, 0.0f});
     auto* pcam = camObj->AddComponent<PlayerCamera>();
     pcam->currentCam = Cam::StartingCam;
 

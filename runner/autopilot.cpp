@@ -16,7 +16,8 @@ void Autopilot::OnEnable() {
     const int family = GameController::Static ? GameController::Static->family : 0;
     if (planned_ != family && family >= 0 && family < kFamilies) {
         for (int i = 0; i < kSegmentsPerWorld; ++i)
-            for (int lane = 0; lane < 3; ++lane) plans_[std::size_t(i)][std::size_t(lane)] = CheckSegment(Segment(family, i), lane).plan;
+            for (int lane = 0; lane < 3; ++lane)
+                plans_[std::size_t(i)][std::size_t(lane)] = CheckSegment(Segment(family, i), lane).plan;
         planned_ = family;
     }
     current_ = nullptr;
@@ -50,8 +51,10 @@ void Autopilot::BeforeStep() {
     while (next_ < plan_->size() && (*plan_)[next_].z <= local + 0.1f) {
         const Action a = (*plan_)[next_++].action;
         ++actions;
-        const Swipe s = a == Action::Left ? Swipe::Left : a == Action::Right ? Swipe::Right
-                        : a == Action::Jump ? Swipe::Up : Swipe::Down;
+        const Swipe s = a == Action::Left    ? Swipe::Left
+                        : a == Action::Right ? Swipe::Right
+                        : a == Action::Jump  ? Swipe::Up
+                                             : Swipe::Down;
         if (in)
             in->Act(s);
         else if (a == Action::Left)

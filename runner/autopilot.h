@@ -18,8 +18,8 @@ class Autopilot : public engine::Component {
     WT_COMPONENT(Autopilot)
 public:
     static inline engine::Ref<Autopilot> Static;
-    int actions = 0;         // actions taken
-    int segmentsEntered = 0; // segments it has run through by plan
+    int actions = 0;          // actions taken
+    int segmentsEntered = 0;  // segments it has run through by plan
 
     // Called by the runner before each of its physics steps.
     void BeforeStep();

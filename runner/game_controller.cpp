@@ -5,9 +5,9 @@
 #include "core/state/game_prefs_key.h"
 #include "core/util/object_pool.h"
 #include "engine/log/log.h"
+#include "engine/object/scene.h"
 #include "engine/object/static_reset.h"
 #include "engine/physics/physics.h"
-#include "engine/object/scene.h"
 #include "engine/render/scene/camera.h"
 #include "engine/time/random.h"
 #include "engine/time/time.h"
@@ -123,14 +123,16 @@ void GameController::Awake() {
     int animal = core::GameCatalogue::AnimalIndex(family, small);
     if (!core::GameCatalogue::IsAnimalTag(family) || !core::GameCatalogue::IsSmallTag(small)) animal = 0;
     if (animal >= 0 && std::size_t(animal) < AllPlayers.size()) {
-        player = engine::Templates::Instantiate(AllPlayers[std::size_t(animal)], {0, 0, 0}, glm::quat(1, 0, 0, 0));
+        player =
+            engine::Templates::Instantiate(AllPlayers[std::size_t(animal)], {0, 0, 0}, glm::quat(1, 0, 0, 0));
     }
     if (player) {
         playerTransform = &player->transform();
         playerScript = player->GetComponent<PlayerController>();
         if (playerScript && onPlayerSpawned) onPlayerSpawned(*playerScript);
         if (cameraScript) {
-            if (engine::GameObject* t = player->FindChild("CameraTarget")) cameraScript->targetTrans = &t->transform();
+            if (engine::GameObject* t = player->FindChild("CameraTarget"))
+                cameraScript->targetTrans = &t->transform();
         }
     }
     // The two start segments.

@@ -31,8 +31,8 @@ class RunnerSegment : public engine::Component {
 public:
     int family = 0, index = 0;
     const SegmentDef* def = nullptr;
-    PlacedSegment placed;                    // what the contact test sees (z set when placed)
-    std::array<float, 64> walked{};          // per obstacle: units walked towards the runner
+    PlacedSegment placed;            // what the contact test sees (z set when placed)
+    std::array<float, 64> walked{};  // per obstacle: units walked towards the runner
     std::vector<engine::Ref<engine::GameObject>> obstacleObjs;  // by obstacle index
     std::vector<engine::Ref<engine::GameObject>> coinObjs;      // lines in order, coins in order
     std::vector<engine::Ref<engine::GameObject>> pickUpObjs;

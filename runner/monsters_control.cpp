@@ -12,7 +12,8 @@ namespace runner {
 
 namespace {
 constexpr const char* kBoarAttacks[] = {"Bite Attack", "Tusk Attack", "Cast Spell"};
-constexpr const char* kGolemAttacks[] = {"Right Punch Attack", "Shockwave Attack", "Spin Attack Once", "Cast Spell"};
+constexpr const char* kGolemAttacks[] = {"Right Punch Attack", "Shockwave Attack", "Spin Attack Once",
+                                         "Cast Spell"};
 constexpr const char* kGhostAttacks[] = {"Bite Attack", "Surround Attack", "Cast Spell"};
 constexpr float kPi = 3.14159265f;
 
@@ -23,20 +24,28 @@ float Bump01(float t) { return t <= 0.0f || t >= 1.0f ? 0.0f : std::sin(t * kPi)
 
 int MonstersControl::AttackCount(MonsterType type) {
     switch (type) {
-        case MonsterType::LandWildBoar: return 3;
-        case MonsterType::LandRockGolem: return 4;
-        case MonsterType::FlyGhost: return 3;
-        case MonsterType::FlyDragon: return 0;
+        case MonsterType::LandWildBoar:
+            return 3;
+        case MonsterType::LandRockGolem:
+            return 4;
+        case MonsterType::FlyGhost:
+            return 3;
+        case MonsterType::FlyDragon:
+            return 0;
     }
     return 0;
 }
 
 const char* MonstersControl::AttackName(MonsterType type, int i) {
     switch (type) {
-        case MonsterType::LandWildBoar: return kBoarAttacks[std::clamp(i, 0, 2)];
-        case MonsterType::LandRockGolem: return kGolemAttacks[std::clamp(i, 0, 3)];
-        case MonsterType::FlyGhost: return kGhostAttacks[std::clamp(i, 0, 2)];
-        case MonsterType::FlyDragon: return "";
+        case MonsterType::LandWildBoar:
+            return kBoarAttacks[std::clamp(i, 0, 2)];
+        case MonsterType::LandRockGolem:
+            return kGolemAttacks[std::clamp(i, 0, 3)];
+        case MonsterType::FlyGhost:
+            return kGhostAttacks[std::clamp(i, 0, 2)];
+        case MonsterType::FlyDragon:
+            return "";
     }
     return "";
 }
@@ -66,7 +75,8 @@ void MonstersControl::Update() {
         ++attacks;
         if (MonsterAni) MonsterAni->SetTrigger(AttackName(MonsterTypeSet, engine::Random::Range(0, n)));
     }
-    const bool walker = MonsterTypeSet == MonsterType::LandWildBoar || MonsterTypeSet == MonsterType::LandRockGolem;
+    const bool walker =
+        MonsterTypeSet == MonsterType::LandWildBoar || MonsterTypeSet == MonsterType::LandRockGolem;
     if (!CanMove || !walker || age_ < kWalkDelay) return;
     glm::vec3 p = transform().localPosition();
     if (p.z == MoveZTarget) return;
@@ -127,7 +137,8 @@ void MonsterPoser::Update() {
     glm::vec3 bodyPos{0.0f, 0.0f, 0.0f}, bodyRot{0.0f}, headRot{0.0f}, headPos{0.0f}, armLRot{0.0f},
         armRRot{0.0f};
     bodyPos.y = (walking ? 0.06f : 0.03f) * bob;
-    if (type == MonsterType::FlyGhost || type == MonsterType::FlyDragon) bodyPos.y = 0.15f * std::sin(clock_ * 2.0f);
+    if (type == MonsterType::FlyGhost || type == MonsterType::FlyDragon)
+        bodyPos.y = 0.15f * std::sin(clock_ * 2.0f);
     if (type == MonsterType::FlyDragon) {
         armLRot.z = 25.0f * std::sin(clock_ * 4.0f);  // the wings
         armRRot.z = -armLRot.z;

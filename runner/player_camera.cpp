@@ -60,7 +60,8 @@ void PlayerCamera::FixedUpdate() {
             transform().SetPosition({camPositionX, camPositionY + flyModeOffset.y, t.z - flyModeOffset.z});
             break;
         case Cam::StartingCam:
-        case Cam::none: break;
+        case Cam::none:
+            break;
     }
 }
 

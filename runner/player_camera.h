@@ -22,7 +22,7 @@ public:
     float camPositionX = 0.0f, camPositionY = 0.0f, camPositionZ = 0.0f;
     Cam currentCam = Cam::NormalCam;
     int camIndex = 0;
-    int jumpAnimations = 0;  // "JumpAnimation" triggers fired
+    int jumpAnimations = 0;     // "JumpAnimation" triggers fired
     float startingTime = 1.2f;  // StartingCam: the swoop in before the run's camera takes over
 
     void JumpAnimation();

@@ -38,9 +38,12 @@ struct PoseInfo {
     bool loops;
 };
 constexpr PoseInfo kPoses[] = {
-    {"Run", 0.45f, true},         {"Jump", 2.0f * kJumpSpeed / kGravity, false},
-    {"Double_Jump", 1.1f, false}, {"Roll", kRollTime, false},
-    {"CrashBack", kCrashTime, false}, {"Fall", 0.6f, true},
+    {"Run", 0.45f, true},
+    {"Jump", 2.0f * kJumpSpeed / kGravity, false},
+    {"Double_Jump", 1.1f, false},
+    {"Roll", kRollTime, false},
+    {"CrashBack", kCrashTime, false},
+    {"Fall", 0.6f, true},
 };
 const PoseInfo& PoseOf(const std::string& name) {
     for (const PoseInfo& p : kPoses)
@@ -120,8 +123,8 @@ void PlayerController::Slide_Roll() {
 void PlayerController::FlushMissions() {
     for (int m = 0; m < kMissionCount; ++m) {
         if (missionDelta[std::size_t(m)] == 0) continue;
-        engine::PlayerPrefs::SetInt(MissionKey(m), engine::PlayerPrefs::GetInt(MissionKey(m), 0) -
-                                                        missionDelta[std::size_t(m)]);
+        engine::PlayerPrefs::SetInt(
+            MissionKey(m), engine::PlayerPrefs::GetInt(MissionKey(m), 0) - missionDelta[std::size_t(m)]);
         missionDelta[std::size_t(m)] = 0;
     }
 }
@@ -148,8 +151,9 @@ void PlayerController::switchOffMultiplier() {
 
 void PlayerController::Crash(int segment, int obstacle) {
     GameController* gc = GameController::Static.get();
-    RunnerSegment* seg = gc && segment >= 0 && std::size_t(segment) < gc->live.size() ? gc->live[std::size_t(segment)]
-                                                                                       : nullptr;
+    RunnerSegment* seg = gc && segment >= 0 && std::size_t(segment) < gc->live.size()
+                             ? gc->live[std::size_t(segment)]
+                             : nullptr;
     // The obstacle object: from the hit object up through at most four parents, the first named
     // "Pf_..." or "Monster...".
     engine::GameObject* hitObj = nullptr;
@@ -158,7 +162,8 @@ void PlayerController::Crash(int segment, int obstacle) {
     engine::GameObject* found = nullptr;
     engine::GameObject* o = hitObj;
     for (int up = 0; o && up <= 4 && !found; ++up) {
-        if (o->name.find("Pf_") != std::string::npos || o->name.find("Monster") != std::string::npos) found = o;
+        if (o->name.find("Pf_") != std::string::npos || o->name.find("Monster") != std::string::npos)
+            found = o;
         o = o->transform().parent() ? o->transform().parent()->gameObject() : nullptr;
     }
     const bool way = found && found->tag.find("Way") != std::string::npos;
@@ -221,7 +226,8 @@ void PlayerController::Collect(const std::array<PlacedSegment, 16>& placed, int 
                 if (!Overlaps(me, coin)) continue;
                 seg->coinsTaken |= std::uint64_t(1) << k;
                 if (std::size_t(k) < seg->coinObjs.size() && seg->coinObjs[std::size_t(k)])
-                    if (auto* cc = seg->coinObjs[std::size_t(k)]->GetComponent<CoinControl>()) cc->MoveToPlayer();
+                    if (auto* cc = seg->coinObjs[std::size_t(k)]->GetComponent<CoinControl>())
+                        cc->MoveToPlayer();
                 core::AudioManager::PlayButtonGetCoin();
                 ++missionDelta[kCoins];
                 ++Coin;
@@ -288,7 +294,8 @@ void PlayerController::FixedUpdate() {
     }
     if (CurrentState != PlayerStates::PlayerAlive) return;
 
-    engine::Time::timeScale = std::clamp(engine::Time::timeScale + engine::Time::fixedDeltaTime * 0.001f, 0.0f, 1.4f);
+    engine::Time::timeScale =
+        std::clamp(engine::Time::timeScale + engine::Time::fixedDeltaTime * 0.001f, 0.0f, 1.4f);
     if (Autopilot* pilot = Autopilot::Static.get(); pilot && pilot->isActiveAndEnabled()) pilot->BeforeStep();
 
     std::array<PlacedSegment, 16> placed;
@@ -424,7 +431,8 @@ void InputController::Act(Swipe s) {
             RollPlayer();
             break;
         case Swipe::None:
-        case Swipe::Diagonal: return;
+        case Swipe::Diagonal:
+            return;
     }
     ++swipes;
 }

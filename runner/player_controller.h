@@ -58,8 +58,8 @@ public:
     engine::Ref<engine::GameObject> coinParticle;
     engine::AudioClipPtr PickUpClip, SwipClip, RollClip, HitClip, JumpTriggerClip, JumpClip, YunClip;
 
-    RunnerSim sim;                // the motion
-    std::string pose = "Run";     // the pose shown
+    RunnerSim sim;             // the motion
+    std::string pose = "Run";  // the pose shown
     float poseTime = 0.0f;
     int crashes = 0, continues = 0;
     std::array<int, kMissionCount> missionDelta{};  // not yet written
@@ -90,9 +90,9 @@ private:
     void ShowPose(float dt);
     core::AnimalRig* Rig() const;
     float crashedAt_ = -1.0f;
-    float aliveAt_ = -1.0f;            // respawn: alive again at this time
-    float collisionsBackAt_ = -1.0f;   // respawn: collisions on again
-    float removeHitAt_ = -1.0f;        // the crashed-into obstacle goes at this time
+    float aliveAt_ = -1.0f;           // respawn: alive again at this time
+    float collisionsBackAt_ = -1.0f;  // respawn: collisions on again
+    float removeHitAt_ = -1.0f;       // the crashed-into obstacle goes at this time
     RunnerSegment* removeHitSeg_ = nullptr;
     int removeHitIndex_ = -1;
     int lastJumps_ = 0;

@@ -32,20 +32,20 @@ std::string RunnerTemplateName(int animalIndex) { return "RunnerPlayer" + std::t
 
 const WorldLook& LookOf(int family) {
     static const WorldLook kLooks[kFamilies] = {
-        {"Oak forest", Rgb(0xBFE6FF), Rgb(0x5E9E2F), Rgb(0xC9A66B), Rgb(0xE8D3A4), Rgb(0x4C8A27), Rgb(0x8B5A2B),
-         Rgb(0xA0522D), Rgb(0x6B4423)},
-        {"Birch meadow", Rgb(0xCDEBFF), Rgb(0x8CC63F), Rgb(0xD8C08A), Rgb(0xF2E6C2), Rgb(0x77B236), Rgb(0x9C6B3E),
-         Rgb(0xF0AD4E), Rgb(0x7A5230)},
-        {"Autumn wood", Rgb(0xFCE3C0), Rgb(0xC98A3A), Rgb(0xB5834A), Rgb(0xE9C88F), Rgb(0xB06A2A), Rgb(0x7E4A22),
-         Rgb(0xD9534F), Rgb(0x5E3A1C)},
+        {"Oak forest", Rgb(0xBFE6FF), Rgb(0x5E9E2F), Rgb(0xC9A66B), Rgb(0xE8D3A4), Rgb(0x4C8A27),
+         Rgb(0x8B5A2B), Rgb(0xA0522D), Rgb(0x6B4423)},
+        {"Birch meadow", Rgb(0xCDEBFF), Rgb(0x8CC63F), Rgb(0xD8C08A), Rgb(0xF2E6C2), Rgb(0x77B236),
+         Rgb(0x9C6B3E), Rgb(0xF0AD4E), Rgb(0x7A5230)},
+        {"Autumn wood", Rgb(0xFCE3C0), Rgb(0xC98A3A), Rgb(0xB5834A), Rgb(0xE9C88F), Rgb(0xB06A2A),
+         Rgb(0x7E4A22), Rgb(0xD9534F), Rgb(0x5E3A1C)},
         {"Savanna", Rgb(0xFFE9B8), Rgb(0xD7B85A), Rgb(0xC79A55), Rgb(0xF1DCA4), Rgb(0xC4A347), Rgb(0x9C6B3E),
          Rgb(0xE0702A), Rgb(0x6E4A2A)},
-        {"Snowfield", Rgb(0xDDEFFF), Rgb(0xF4F8FC), Rgb(0xBFD8EC), Rgb(0xFFFFFF), Rgb(0xDCE8F2), Rgb(0x8FB8D8),
-         Rgb(0x5B8DEF), Rgb(0x4F6D8A)},
-        {"Taiga lake shore", Rgb(0xC4DDEA), Rgb(0x4F7F4A), Rgb(0x9E9A8C), Rgb(0xD6D2C2), Rgb(0x3F6B3B), Rgb(0x6F6A60),
-         Rgb(0xA0522D), Rgb(0x4E4A40)},
-        {"Red canyon", Rgb(0xFFD9B0), Rgb(0xC8653A), Rgb(0xB77B55), Rgb(0xEBC39A), Rgb(0xA8502C), Rgb(0x8E3E22),
-         Rgb(0xF0AD4E), Rgb(0x6B2E1A)},
+        {"Snowfield", Rgb(0xDDEFFF), Rgb(0xF4F8FC), Rgb(0xBFD8EC), Rgb(0xFFFFFF), Rgb(0xDCE8F2),
+         Rgb(0x8FB8D8), Rgb(0x5B8DEF), Rgb(0x4F6D8A)},
+        {"Taiga lake shore", Rgb(0xC4DDEA), Rgb(0x4F7F4A), Rgb(0x9E9A8C), Rgb(0xD6D2C2), Rgb(0x3F6B3B),
+         Rgb(0x6F6A60), Rgb(0xA0522D), Rgb(0x4E4A40)},
+        {"Red canyon", Rgb(0xFFD9B0), Rgb(0xC8653A), Rgb(0xB77B55), Rgb(0xEBC39A), Rgb(0xA8502C),
+         Rgb(0x8E3E22), Rgb(0xF0AD4E), Rgb(0x6B2E1A)},
     };
     return kLooks[std::clamp(family, 0, kFamilies - 1)];
 }
@@ -56,7 +56,8 @@ constexpr glm::vec4 kWhite{1.0f};
 
 // A small deterministic hash for placing decorations.
 float Hash(int a, int b, int c) {
-    std::uint32_t h = std::uint32_t(a) * 73856093u ^ std::uint32_t(b) * 19349663u ^ std::uint32_t(c) * 83492791u;
+    std::uint32_t h =
+        std::uint32_t(a) * 73856093u ^ std::uint32_t(b) * 19349663u ^ std::uint32_t(c) * 83492791u;
     h ^= h >> 13;
     h *= 0x5bd1e995u;
     h ^= h >> 15;
@@ -73,7 +74,9 @@ void Pine(MeshBuilder& b, glm::vec3 at, float s, glm::vec4 trunk, glm::vec4 crow
         const float y = (0.7f + 0.6f * float(i)) * s;
         const float r = (0.85f - 0.22f * float(i)) * s;
         b.Cone(at + glm::vec3(0, y, 0), at + glm::vec3(0, y + 1.0f * s, 0), r, crown, 7);
-        if (snow) b.Cone(at + glm::vec3(0, y + 0.55f * s, 0), at + glm::vec3(0, y + 1.02f * s, 0), r * 0.48f, kWhite, 7);
+        if (snow)
+            b.Cone(at + glm::vec3(0, y + 0.55f * s, 0), at + glm::vec3(0, y + 1.02f * s, 0), r * 0.48f,
+                   kWhite, 7);
     }
 }
 void Birch(MeshBuilder& b, glm::vec3 at, float s, glm::vec4 crown) {
@@ -103,49 +106,67 @@ void Decorate(MeshBuilder& b, int family, int index, float side, int k, glm::vec
     const float r = Hash(family, index, k * 11 + 5);
     switch (family) {
         case 0:
-            if (r < 0.6f) Tree(b, at, s * 1.3f, Rgb(0x7A5230), r < 0.3f ? Rgb(0x3F7F2A) : Rgb(0x5E9E2F));
-            else if (r < 0.8f) b.Ellipsoid(at + glm::vec3(0, 0.3f, 0), glm::vec3(0.6f, 0.4f, 0.6f) * s, Rgb(0x4C8A27), 1);
+            if (r < 0.6f)
+                Tree(b, at, s * 1.3f, Rgb(0x7A5230), r < 0.3f ? Rgb(0x3F7F2A) : Rgb(0x5E9E2F));
+            else if (r < 0.8f)
+                b.Ellipsoid(at + glm::vec3(0, 0.3f, 0), glm::vec3(0.6f, 0.4f, 0.6f) * s, Rgb(0x4C8A27), 1);
             else {  // a toadstool
                 b.Cylinder(at + glm::vec3(0, 0.15f, 0), 0.06f, 0.3f, Rgb(0xF4F1EA), 6);
                 b.Ellipsoid(at + glm::vec3(0, 0.32f, 0), {0.22f, 0.1f, 0.22f}, Rgb(0xD9534F), 1);
             }
             break;
         case 1:
-            if (r < 0.55f) Birch(b, at, s * 1.2f, Rgb(0x9ACD4A));
+            if (r < 0.55f)
+                Birch(b, at, s * 1.2f, Rgb(0x9ACD4A));
             else if (r < 0.85f) {  // flowers
                 for (int i = 0; i < 4; ++i)
-                    b.Ellipsoid(at + glm::vec3(0.3f * float(i % 2), 0.12f, 0.3f * float(i / 2)), glm::vec3(0.1f),
-                                i % 2 ? Rgb(0xF7D84A) : Rgb(0xF29AC0), 0);
+                    b.Ellipsoid(at + glm::vec3(0.3f * float(i % 2), 0.12f, 0.3f * float(i / 2)),
+                                glm::vec3(0.1f), i % 2 ? Rgb(0xF7D84A) : Rgb(0xF29AC0), 0);
             } else
                 Rock(b, at, s, Rgb(0xB8B2A4));
             break;
         case 2:
             if (r < 0.7f)
-                Tree(b, at, s * 1.3f, Rgb(0x6B4423), r < 0.25f ? Rgb(0xD9534F) : (r < 0.5f ? Rgb(0xF0AD4E) : Rgb(0xE07B2A)));
+                Tree(b, at, s * 1.3f, Rgb(0x6B4423),
+                     r < 0.25f ? Rgb(0xD9534F) : (r < 0.5f ? Rgb(0xF0AD4E) : Rgb(0xE07B2A)));
             else
-                b.Ellipsoid(at + glm::vec3(0, 0.05f, 0), glm::vec3(0.7f, 0.06f, 0.5f) * s, Rgb(0xE9A23B), 0);  // leaves
+                b.Ellipsoid(at + glm::vec3(0, 0.05f, 0), glm::vec3(0.7f, 0.06f, 0.5f) * s, Rgb(0xE9A23B),
+                            0);  // leaves
             break;
         case 3:
-            if (r < 0.45f) Acacia(b, at, s * 1.4f);
-            else if (r < 0.75f) b.Cone(at, at + glm::vec3(0, 1.4f * s, 0), 0.5f * s, Rgb(0xB9895A), 7);  // termite mound
+            if (r < 0.45f)
+                Acacia(b, at, s * 1.4f);
+            else if (r < 0.75f)
+                b.Cone(at, at + glm::vec3(0, 1.4f * s, 0), 0.5f * s, Rgb(0xB9895A), 7);  // termite mound
             else
                 for (int i = 0; i < 3; ++i)  // a tuft of tall grass
-                    b.Cone(at + glm::vec3(0.15f * float(i), 0, 0), at + glm::vec3(0.15f * float(i) + 0.05f, 0.8f * s, 0),
-                           0.08f, Rgb(0xC4A347), 4);
+                    b.Cone(at + glm::vec3(0.15f * float(i), 0, 0),
+                           at + glm::vec3(0.15f * float(i) + 0.05f, 0.8f * s, 0), 0.08f, Rgb(0xC4A347), 4);
             break;
         case 4:
-            if (r < 0.7f) Pine(b, at, s * 1.2f, Rgb(0x5A4A3A), Rgb(0x3E6E5A), true);
-            else b.Ellipsoid(at + glm::vec3(0, 0.2f, 0), glm::vec3(0.8f, 0.35f, 0.7f) * s, kWhite, 1);  // a drift
+            if (r < 0.7f)
+                Pine(b, at, s * 1.2f, Rgb(0x5A4A3A), Rgb(0x3E6E5A), true);
+            else
+                b.Ellipsoid(at + glm::vec3(0, 0.2f, 0), glm::vec3(0.8f, 0.35f, 0.7f) * s, kWhite,
+                            1);  // a drift
             break;
         case 5:
-            if (r < 0.6f) Pine(b, at, s * 1.4f, Rgb(0x5A4A3A), Rgb(0x2F5A34), false);
-            else if (r < 0.8f) Rock(b, at, s * 1.3f, Rgb(0x8A8A86));
-            else b.Box(at + glm::vec3(0, 0.01f, 0), glm::vec3(3.0f, 0.02f, 2.2f) * s, Rgb(0x4FB3E8));  // a pool
+            if (r < 0.6f)
+                Pine(b, at, s * 1.4f, Rgb(0x5A4A3A), Rgb(0x2F5A34), false);
+            else if (r < 0.8f)
+                Rock(b, at, s * 1.3f, Rgb(0x8A8A86));
+            else
+                b.Box(at + glm::vec3(0, 0.01f, 0), glm::vec3(3.0f, 0.02f, 2.2f) * s,
+                      Rgb(0x4FB3E8));  // a pool
             break;
         default:
-            if (r < 0.4f) Cactus(b, at, s * 1.2f);
-            else if (r < 0.75f) Rock(b, at, s * 1.6f, Rgb(0xB0593A));
-            else b.Box(at + glm::vec3(0, 1.5f * s, 0), glm::vec3(2.5f, 3.0f, 2.5f) * s, Rgb(0xA8502C));  // a pillar
+            if (r < 0.4f)
+                Cactus(b, at, s * 1.2f);
+            else if (r < 0.75f)
+                Rock(b, at, s * 1.6f, Rgb(0xB0593A));
+            else
+                b.Box(at + glm::vec3(0, 1.5f * s, 0), glm::vec3(2.5f, 3.0f, 2.5f) * s,
+                      Rgb(0xA8502C));  // a pillar
             break;
     }
     (void)look;
@@ -294,8 +315,8 @@ MonsterMeshes MonsterParts(int kind) {
     MonsterMeshes out;
     MeshBuilder body, head, al, ar;
     const glm::vec4 eye = Rgb(0xFFF3B0);
-    static const glm::vec3 kShoulders[] = {{0.3f, 0.9f, -0.5f}, {0.85f, 1.55f, 0.0f}, {0.4f, 1.6f, 0.0f},
-                                           {0.4f, 1.7f, 0.5f}};
+    static const glm::vec3 kShoulders[] = {
+        {0.3f, 0.9f, -0.5f}, {0.85f, 1.55f, 0.0f}, {0.4f, 1.6f, 0.0f}, {0.4f, 1.7f, 0.5f}};
     out.shoulder = kShoulders[std::clamp(kind, 0, 3)];
     const glm::vec3 left{-out.shoulder.x, out.shoulder.y, out.shoulder.z};
     al.PushTransform(core::art::Trs(-left));
@@ -304,7 +325,9 @@ MonsterMeshes MonsterParts(int kind) {
         case 0: {  // wild boar: a dark bristly body on four legs, tusks (faces -Z)
             const glm::vec4 c = Rgb(0x4A3426), d = Rgb(0x2E2018);
             body.Ellipsoid({0, 0.6f, 0.1f}, {0.5f, 0.38f, 0.75f}, c, 1);
-            for (int i = 0; i < 5; ++i) body.Cone({0, 0.9f, -0.3f + 0.2f * float(i)}, {0, 1.1f, -0.25f + 0.2f * float(i)}, 0.07f, d, 4);
+            for (int i = 0; i < 5; ++i)
+                body.Cone({0, 0.9f, -0.3f + 0.2f * float(i)}, {0, 1.1f, -0.25f + 0.2f * float(i)}, 0.07f, d,
+                          4);
             for (float x : {-0.28f, 0.28f})
                 for (float z : {-0.4f, 0.55f}) body.Limb({x, 0.45f, z}, {x, 0.0f, z}, 0.09f, 0.07f, d, 5);
             head.Ellipsoid({0, 0.6f, -0.75f}, {0.3f, 0.28f, 0.35f}, c, 1);
@@ -321,9 +344,11 @@ MonsterMeshes MonsterParts(int kind) {
             const glm::vec4 c = Rgb(0x8A8A86), m = Rgb(0x5E9E2F);
             body.Ellipsoid({0, 1.3f, 0}, {0.75f, 0.7f, 0.6f}, c, 0);
             body.Ellipsoid({0, 1.75f, 0}, {0.65f, 0.25f, 0.5f}, m, 0);
-            for (float x : {-0.35f, 0.35f}) body.Ellipsoid({x, 0.35f, 0}, {0.28f, 0.4f, 0.3f}, Rgb(0x6F6F6A), 0);
+            for (float x : {-0.35f, 0.35f})
+                body.Ellipsoid({x, 0.35f, 0}, {0.28f, 0.4f, 0.3f}, Rgb(0x6F6F6A), 0);
             head.Ellipsoid({0, 2.15f, -0.1f}, {0.35f, 0.3f, 0.32f}, c, 0);
-            for (float x : {-0.13f, 0.13f}) head.Ellipsoid({x, 2.2f, -0.4f}, glm::vec3(0.07f), Rgb(0xFFB020), 0);
+            for (float x : {-0.13f, 0.13f})
+                head.Ellipsoid({x, 2.2f, -0.4f}, glm::vec3(0.07f), Rgb(0xFFB020), 0);
             al.Ellipsoid({-0.95f, 1.1f, 0}, {0.3f, 0.6f, 0.3f}, c, 0);
             ar.Ellipsoid({0.95f, 1.1f, 0}, {0.3f, 0.6f, 0.3f}, c, 0);
             break;
@@ -332,7 +357,8 @@ MonsterMeshes MonsterParts(int kind) {
             const glm::vec4 c = Rgb(0xEEF2FF);
             body.Cone({0, 1.0f, 0}, {0, 2.0f, 0}, 0.6f, c, 8);
             head.Ellipsoid({0, 1.9f, 0}, {0.45f, 0.35f, 0.45f}, c, 1);
-            for (float x : {-0.15f, 0.15f}) head.Ellipsoid({x, 1.95f, -0.4f}, {0.08f, 0.12f, 0.05f}, Rgb(0x2A2440), 0);
+            for (float x : {-0.15f, 0.15f})
+                head.Ellipsoid({x, 1.95f, -0.4f}, {0.08f, 0.12f, 0.05f}, Rgb(0x2A2440), 0);
             head.Ellipsoid({0, 1.78f, -0.42f}, {0.1f, 0.07f, 0.04f}, Rgb(0x2A2440), 0);
             al.Limb({-0.4f, 1.6f, 0}, {-0.8f, 1.3f, -0.1f}, 0.12f, 0.06f, c, 5);
             ar.Limb({0.4f, 1.6f, 0}, {0.8f, 1.3f, -0.1f}, 0.12f, 0.06f, c, 5);
@@ -345,7 +371,9 @@ MonsterMeshes MonsterParts(int kind) {
             body.Limb({0, 1.1f, 1.6f}, {0, 0.5f, 3.2f}, 0.35f, 0.05f, c, 6);
             for (float x : {-0.4f, 0.4f})
                 for (float z : {0.0f, 1.1f}) body.Limb({x, 0.7f, z}, {x, 0.0f, z - 0.1f}, 0.16f, 0.12f, c, 5);
-            for (int i = 0; i < 4; ++i) body.Cone({0, 1.7f, 0.2f + 0.4f * float(i)}, {0, 2.0f, 0.3f + 0.4f * float(i)}, 0.12f, Rgb(0xE0702A), 4);
+            for (int i = 0; i < 4; ++i)
+                body.Cone({0, 1.7f, 0.2f + 0.4f * float(i)}, {0, 2.0f, 0.3f + 0.4f * float(i)}, 0.12f,
+                          Rgb(0xE0702A), 4);
             head.Limb({0, 1.4f, -0.3f}, {0, 2.2f, -0.8f}, 0.28f, 0.2f, c, 6);
             head.Ellipsoid({0, 2.35f, -1.05f}, {0.32f, 0.3f, 0.5f}, c, 1);
             for (float x : {-0.15f, 0.15f}) {
@@ -369,7 +397,8 @@ MonsterMeshes MonsterParts(int kind) {
 }  // namespace
 
 GameObject* BuildMonsterModel(int kind, GameObject* parent) {
-    static const char* const kNames[] = {"Monster_WildBoar", "Monster_RockGolem", "Monster_Ghost", "Monster_Dragon"};
+    static const char* const kNames[] = {"Monster_WildBoar", "Monster_RockGolem", "Monster_Ghost",
+                                         "Monster_Dragon"};
     kind = std::clamp(kind, 0, 3);
     const MonsterMeshes parts = MonsterParts(kind);
     GameObject* root = GameObject::Create(kNames[kind], parent);
@@ -403,8 +432,10 @@ GameObject* BuildSegment(int family, int index) {
         const float x = kLanesPositions[std::size_t(o.lane)];
         GameObject* obj = nullptr;
         if (IsMonster(o.kind)) {
-            const int kind = o.kind == ObstacleKind::Boar ? 0 : o.kind == ObstacleKind::Golem ? 1
-                             : o.kind == ObstacleKind::Ghost ? 2 : 3;
+            const int kind = o.kind == ObstacleKind::Boar    ? 0
+                             : o.kind == ObstacleKind::Golem ? 1
+                             : o.kind == ObstacleKind::Ghost ? 2
+                                                             : 3;
             obj = BuildMonsterModel(kind, root);
             // The model's front is at its local z = -length/2 (it faces the runner).
             const float z = o.z + o.length * 0.5f;
@@ -420,8 +451,9 @@ GameObject* BuildSegment(int family, int index) {
             if (kind == 3) obj->transform().SetLocalPosition({x, 0.0f, o.z + 1.35f});
             if (kind == 3) mc->homeZ = o.z + 1.35f;
         } else {
-            const char* name = o.kind == ObstacleKind::Barrier ? "Pf_Barrier"
-                               : o.kind == ObstacleKind::HighBar ? "Pf_HighBar" : "Pf_Block";
+            const char* name = o.kind == ObstacleKind::Barrier   ? "Pf_Barrier"
+                               : o.kind == ObstacleKind::HighBar ? "Pf_HighBar"
+                                                                 : "Pf_Block";
             obj = MeshObject(name, root, ObstacleMesh(family, o.kind, o.length), {x, 0.0f, o.z});
             obj->tag = "Obstacle";
         }
@@ -444,7 +476,8 @@ GameObject* BuildSegment(int family, int index) {
         seg->pickUpObjs.push_back(o);
     }
     for (const JumpPad& p : def.pads) {
-        GameObject* o = MeshObject("DoubleJump", root, PadMesh(), {kLanesPositions[std::size_t(p.lane)], 0.0f, p.z});
+        GameObject* o =
+            MeshObject("DoubleJump", root, PadMesh(), {kLanesPositions[std::size_t(p.lane)], 0.0f, p.z});
         o->tag = "DoubleJump";
         seg->padObjs.push_back(o);
     }
@@ -461,7 +494,8 @@ GameObject* BuildRunner(int animalIndex) {
         if (auto* poser = model->GetComponent<core::AnimalPoser>()) poser->SetEnabled(false);
         // Every animal runs at about the same size, so the collision box fits what is drawn.
         engine::Bounds box;
-        for (auto* mr : model->GetComponentsInChildren<engine::MeshRenderer>(true)) box.Encapsulate(mr->bounds());
+        for (auto* mr : model->GetComponentsInChildren<engine::MeshRenderer>(true))
+            box.Encapsulate(mr->bounds());
         const glm::vec3 size = box.IsEmpty() ? glm::vec3(1.0f) : box.size();
         const float scale = std::clamp(kStandingHeight / std::max(0.1f, size.y), 0.5f, 3.0f);
         const float scaleW = std::clamp(1.1f / std::max(0.1f, size.x), 0.5f, 3.0f);
@@ -479,7 +513,8 @@ void RegisterRunnerTemplates() {
     for (int f = 0; f < kFamilies; ++f)
         for (int i = 0; i < kSegmentsPerWorld; ++i)
             engine::Templates::Register(SegmentTemplateName(f, i), [f, i] { return BuildSegment(f, i); });
-    for (int a = 0; a < 28; ++a) engine::Templates::Register(RunnerTemplateName(a), [a] { return BuildRunner(a); });
+    for (int a = 0; a < 28; ++a)
+        engine::Templates::Register(RunnerTemplateName(a), [a] { return BuildRunner(a); });
 }
 
 }  // namespace runner

@@ -26,8 +26,8 @@ std::string SegmentTemplateName(int family, int index);
 std::string RunnerTemplateName(int animalIndex);
 
 struct WorldLook {
-    const char* name;     // "Oak forest", for the notes and the gallery
-    glm::vec4 sky;        // the camera's clear colour
+    const char* name;  // "Oak forest", for the notes and the gallery
+    glm::vec4 sky;     // the camera's clear colour
     glm::vec4 ground, track, lane, verge;
     glm::vec4 block, barrier, bar;
 };

@@ -22,13 +22,20 @@ int NextGroundIndex(int previous, RangeFn range) {
 
 const char* ObstacleKindName(ObstacleKind kind) {
     switch (kind) {
-        case ObstacleKind::Barrier: return "Barrier";
-        case ObstacleKind::HighBar: return "HighBar";
-        case ObstacleKind::Block: return "Block";
-        case ObstacleKind::Boar: return "WildBoar";
-        case ObstacleKind::Golem: return "RockGolem";
-        case ObstacleKind::Ghost: return "Ghost";
-        case ObstacleKind::Dragon: return "Dragon";
+        case ObstacleKind::Barrier:
+            return "Barrier";
+        case ObstacleKind::HighBar:
+            return "HighBar";
+        case ObstacleKind::Block:
+            return "Block";
+        case ObstacleKind::Boar:
+            return "WildBoar";
+        case ObstacleKind::Golem:
+            return "RockGolem";
+        case ObstacleKind::Ghost:
+            return "Ghost";
+        case ObstacleKind::Dragon:
+            return "Dragon";
     }
     return "?";
 }
@@ -49,13 +56,20 @@ struct Shape {
 };
 Shape ShapeOf(ObstacleKind kind) {
     switch (kind) {
-        case ObstacleKind::Barrier: return {1.7f, 0.0f, 0.8f};
-        case ObstacleKind::HighBar: return {1.8f, 1.0f, 2.4f};
-        case ObstacleKind::Block: return {1.7f, 0.0f, 2.6f};
-        case ObstacleKind::Boar: return {1.2f, 0.0f, 1.0f};
-        case ObstacleKind::Golem: return {1.6f, 0.0f, 2.4f};
-        case ObstacleKind::Ghost: return {1.2f, 1.0f, 2.2f};
-        case ObstacleKind::Dragon: return {1.8f, 0.0f, 2.8f};
+        case ObstacleKind::Barrier:
+            return {1.7f, 0.0f, 0.8f};
+        case ObstacleKind::HighBar:
+            return {1.8f, 1.0f, 2.4f};
+        case ObstacleKind::Block:
+            return {1.7f, 0.0f, 2.6f};
+        case ObstacleKind::Boar:
+            return {1.2f, 0.0f, 1.0f};
+        case ObstacleKind::Golem:
+            return {1.6f, 0.0f, 2.4f};
+        case ObstacleKind::Ghost:
+            return {1.2f, 1.0f, 2.2f};
+        case ObstacleKind::Dragon:
+            return {1.8f, 0.0f, 2.8f};
     }
     return {1.0f, 0.0f, 1.0f};
 }
@@ -115,21 +129,49 @@ SegmentDef ParseSegment(int family, int index, const std::string& rows, std::str
                 d.obstacles.push_back({k, lane, z, length, walk});
             };
             switch (c) {
-                case '.': break;
-                case 'b': obstacle(ObstacleKind::Barrier, 0.5f); break;
-                case 'h': obstacle(ObstacleKind::HighBar, 0.5f); break;
-                case 'B': obstacle(ObstacleKind::Block, 6.0f); break;
-                case 'L': obstacle(ObstacleKind::Block, 14.0f); break;
-                case 'w': obstacle(ObstacleKind::Boar, 1.6f, 8.0f); break;
-                case 'g': obstacle(ObstacleKind::Golem, 1.6f, 4.0f); break;
-                case 'o': obstacle(ObstacleKind::Ghost, 1.2f); break;
-                case 'd': obstacle(ObstacleKind::Dragon, 4.0f); break;
-                case 'p': d.pads.push_back({lane, z}); break;
-                case '$': d.coins.push_back({lane, z, 5, 0.5f, 2.0f}); break;
-                case '^': d.coins.push_back({lane, z - 6.0f, 6, -1.0f, 2.6f}); break;
-                case 'M': d.pickUps.push_back({PickUpKind::Magnet, lane, z}); break;
-                case 'X': d.pickUps.push_back({PickUpKind::Multiplier, lane, z}); break;
-                default: fail(std::string("unknown cell '") + c + "'");
+                case '.':
+                    break;
+                case 'b':
+                    obstacle(ObstacleKind::Barrier, 0.5f);
+                    break;
+                case 'h':
+                    obstacle(ObstacleKind::HighBar, 0.5f);
+                    break;
+                case 'B':
+                    obstacle(ObstacleKind::Block, 6.0f);
+                    break;
+                case 'L':
+                    obstacle(ObstacleKind::Block, 14.0f);
+                    break;
+                case 'w':
+                    obstacle(ObstacleKind::Boar, 1.6f, 8.0f);
+                    break;
+                case 'g':
+                    obstacle(ObstacleKind::Golem, 1.6f, 4.0f);
+                    break;
+                case 'o':
+                    obstacle(ObstacleKind::Ghost, 1.2f);
+                    break;
+                case 'd':
+                    obstacle(ObstacleKind::Dragon, 4.0f);
+                    break;
+                case 'p':
+                    d.pads.push_back({lane, z});
+                    break;
+                case '$':
+                    d.coins.push_back({lane, z, 5, 0.5f, 2.0f});
+                    break;
+                case '^':
+                    d.coins.push_back({lane, z - 6.0f, 6, -1.0f, 2.6f});
+                    break;
+                case 'M':
+                    d.pickUps.push_back({PickUpKind::Magnet, lane, z});
+                    break;
+                case 'X':
+                    d.pickUps.push_back({PickUpKind::Multiplier, lane, z});
+                    break;
+                default:
+                    fail(std::string("unknown cell '") + c + "'");
             }
         }
         i = colon + 4;
@@ -143,7 +185,8 @@ namespace {
 // z 10 and 52 so every segment begins and ends on clear ground; walking monsters walk 8 (boar) or
 // 4 (golem) units towards the runner.
 const char* const kWorldRows[kFamilies][kSegmentsPerWorld] = {
-    {   // World1: boar, the oak forest
+    {
+        // World1: boar, the oak forest
         "14:b$B 30:Bh$ 46:$b. 46:.^.",
         "12:hhh 20:.$. 26:B.B 40:bbb 40:^^^",
         "20:w.. 22:.$. 26:..B 38:B.w 48:.b. 48:.^.",
@@ -152,7 +195,8 @@ const char* const kWorldRows[kFamilies][kSegmentsPerWorld] = {
         "12:.L. 16:$.$ 32:hbh 46:B.B",
         "12:p.. 16:BBB 32:$X$ 44:bb. 44:^^.",
     },
-    {   // World2: deer, the birch meadow
+    {
+        // World2: deer, the birch meadow
         "14:.bh 28:hb. 42:B$B 42:.^.",
         "12:bhb 12:^.^ 26:$B$ 40:hbh",
         "14:o.o 22:.$. 30:.B. 42:b$b",
@@ -161,7 +205,8 @@ const char* const kWorldRows[kFamilies][kSegmentsPerWorld] = {
         "12:$L$ 32:b.b 32:^.^ 46:hoh",
         "12:.p. 16:BBB 34:bhb 46:$.$",
     },
-    {   // World3: fox, the autumn wood
+    {
+        // World3: fox, the autumn wood
         "14:hB. 28:.Bh 42:b.b 42:^.^",
         "18:w$w 30:bbb 30:.^. 42:B$B",
         "14:$b$ 26:BBh 42:hBB",
@@ -170,7 +215,8 @@ const char* const kWorldRows[kFamilies][kSegmentsPerWorld] = {
         "12:.LB 32:$h$ 46:bBb",
         "12:..p 16:BBB 34:.w. 46:b$b",
     },
-    {   // World4: tiger, the savanna
+    {
+        // World4: tiger, the savanna
         "14:g.B 30:B.g 30:.$. 46:.b. 46:.^.",
         "12:bBh 28:hBb 44:$.$",
         "14:d.. 24:.$. 30:..d 44:.d. 44:$..",
@@ -179,7 +225,8 @@ const char* const kWorldRows[kFamilies][kSegmentsPerWorld] = {
         "12:LL. 16:..$ 32:.bb 32:.^^ 46:h.h",
         "12:p.. 16:BBB 34:M$. 44:g.g",
     },
-    {   // World5: wolf, the snowfield
+    {
+        // World5: wolf, the snowfield
         "14:.B. 28:b.b 28:^$^ 42:hBh",
         "12:ooo 26:B.B 26:.$. 40:.b.",
         "18:w.w 32:.h. 44:BbB 44:.^.",
@@ -188,7 +235,8 @@ const char* const kWorldRows[kFamilies][kSegmentsPerWorld] = {
         "12:L.. 22:..B 34:bbb 34:^^^ 48:.o.",
         "12:.p. 16:BBB 34:h$h 46:.B.",
     },
-    {   // World6: moose, the taiga lake shore
+    {
+        // World6: moose, the taiga lake shore
         "14:B.b 28:b.B 28:^.. 42:.h.",
         "14:g$g 30:hhh 44:b.b 44:^.^",
         "14:bBh 30:$.$ 36:BB. 48:..b",
@@ -197,7 +245,8 @@ const char* const kWorldRows[kFamilies][kSegmentsPerWorld] = {
         "12:.LL 16:$.. 34:hh. 46:.bB",
         "12:..p 16:BBB 34:b.b 34:^.^ 46:.h.",
     },
-    {   // World7: cougar, the red canyon
+    {
+        // World7: cougar, the red canyon
         "14:d.b 28:.$. 32:b.d 46:.h.",
         "12:hBh 28:$B$ 42:bbb 42:^^^",
         "14:g.. 24:.Bg 24:$.. 38:w.. 48:..b 48:.$.",
@@ -230,22 +279,32 @@ const SegmentDef& Segment(int family, int index) {
 
 const char* RunnerStateName(RunnerState s) {
     switch (s) {
-        case RunnerState::Running: return "running";
-        case RunnerState::Jumping: return "jumping";
-        case RunnerState::Rolling: return "rolling";
-        case RunnerState::Crashed: return "crashed";
-        case RunnerState::Flying: return "flying";
+        case RunnerState::Running:
+            return "running";
+        case RunnerState::Jumping:
+            return "jumping";
+        case RunnerState::Rolling:
+            return "rolling";
+        case RunnerState::Crashed:
+            return "crashed";
+        case RunnerState::Flying:
+            return "flying";
     }
     return "?";
 }
 
 const char* ActionName(Action a) {
     switch (a) {
-        case Action::None: return "none";
-        case Action::Left: return "left";
-        case Action::Right: return "right";
-        case Action::Jump: return "jump";
-        case Action::Roll: return "roll";
+        case Action::None:
+            return "none";
+        case Action::Left:
+            return "left";
+        case Action::Right:
+            return "right";
+        case Action::Jump:
+            return "jump";
+        case Action::Roll:
+            return "roll";
     }
     return "?";
 }
@@ -260,8 +319,8 @@ RunnerState RunnerSim::state() const {
 
 Box RunnerSim::BoxNow() const {
     const float h = rollLeft > 0.0f ? kDownHeight : kStandingHeight;
-    return {x - kRunnerWidth * 0.5f, x + kRunnerWidth * 0.5f, y, y + h, z - kRunnerDepth * 0.5f,
-            z + kRunnerDepth * 0.5f};
+    return {x - kRunnerWidth * 0.5f, x + kRunnerWidth * 0.5f, y, y + h,
+            z - kRunnerDepth * 0.5f, z + kRunnerDepth * 0.5f};
 }
 
 bool ApplyAction(RunnerSim& s, Action a, bool blocked) {
@@ -285,7 +344,8 @@ bool ApplyAction(RunnerSim& s, Action a, bool blocked) {
             ++s.rolls;
             if (!s.grounded) s.vy = std::min(s.vy, -1.5f * kJumpSpeed);
             return true;
-        case Action::None: break;
+        case Action::None:
+            break;
     }
     return false;
 }
@@ -293,7 +353,8 @@ bool ApplyAction(RunnerSim& s, Action a, bool blocked) {
 void StepRunner(RunnerSim& s, float dt) {
     if (!s.alive) return;
     s.x += (kLanesPositions[std::size_t(s.lane)] - s.x) * kLaneShiftSpeed;
-    if (std::fabs(kLanesPositions[std::size_t(s.lane)] - s.x) < 1e-3f) s.x = kLanesPositions[std::size_t(s.lane)];
+    if (std::fabs(kLanesPositions[std::size_t(s.lane)] - s.x) < 1e-3f)
+        s.x = kLanesPositions[std::size_t(s.lane)];
     s.rollLeft = std::max(0.0f, s.rollLeft - dt);
     s.doubleJumpLeft = std::max(0.0f, s.doubleJumpLeft - dt);
     if (s.grounded) {
@@ -351,7 +412,8 @@ Hit FindHit(const RunnerSim& s, std::span<const PlacedSegment> segments, bool sw
     return {};
 }
 
-bool SideBlocked(const RunnerSim& s, int direction, std::span<const PlacedSegment> segments, bool sweptMonsters) {
+bool SideBlocked(const RunnerSim& s, int direction, std::span<const PlacedSegment> segments,
+                 bool sweptMonsters) {
     // Two rays of 2 units at the side, at the height of the body's middle: a thin box.
     const float y = s.y + 0.5f;
     const float xa = direction < 0 ? s.x - 2.0f : s.x;
@@ -376,7 +438,8 @@ bool TouchPad(RunnerSim& s, PlacedSegment& seg, int* padIndex) {
         const JumpPad& p = seg.def->pads[i];
         const float px = kLanesPositions[std::size_t(p.lane)];
         const float z0 = seg.z + p.z;
-        if (std::fabs(s.x - px) < 0.85f && s.z + kRunnerDepth * 0.5f > z0 && s.z - kRunnerDepth * 0.5f < z0 + JumpPad::kLength) {
+        if (std::fabs(s.x - px) < 0.85f && s.z + kRunnerDepth * 0.5f > z0 &&
+            s.z - kRunnerDepth * 0.5f < z0 + JumpPad::kLength) {
             seg.padsUsed |= 1u << i;
             s.pendingPower = true;
             s.pendingJump = true;
@@ -438,11 +501,13 @@ struct Search {
 
     bool Run(const RunnerSim& s, PlacedSegment seg, int step) {
         if (--budget < 0) return false;
-        if (s.z >= kSegmentLength && s.grounded && s.rollLeft <= 0.0f && s.x == kLanesPositions[std::size_t(s.lane)])
+        if (s.z >= kSegmentLength && s.grounded && s.rollLeft <= 0.0f &&
+            s.x == kLanesPositions[std::size_t(s.lane)])
             return true;
         if (s.z >= kSegmentLength + 20.0f) return false;
         if (!seen.insert(Key(s, seg.padsUsed, step)).second) return false;
-        static constexpr Action kOrder[] = {Action::None, Action::Left, Action::Right, Action::Jump, Action::Roll};
+        static constexpr Action kOrder[] = {Action::None, Action::Left, Action::Right, Action::Jump,
+                                            Action::Roll};
         for (Action a : kOrder) {
             RunnerSim n = s;
             PlacedSegment ns = seg;

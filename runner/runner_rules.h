@@ -22,29 +22,29 @@ namespace runner {
 // ---- numbers --------------------------------------------------------------------------------------
 inline constexpr int kFamilies = 7;
 inline constexpr int kSegmentsPerWorld = 7;
-inline constexpr float kSegmentLength = 64.0f;   // NewWayDistance of the scene
+inline constexpr float kSegmentLength = 64.0f;  // NewWayDistance of the scene
 inline constexpr float kStopWorldsDistance = 200.0f;
 inline constexpr float kLaneGap = 2.0f;
 inline constexpr std::array<float, 3> kLanesPositions = {-kLaneGap, 0.0f, kLaneGap};
-inline constexpr float kStep = 0.02f;            // the physics step
-inline constexpr float kSpeed = 10.0f;           // forward speed factor: 0.02 * 10 * 10 * 10 = 20 units/s
+inline constexpr float kStep = 0.02f;   // the physics step
+inline constexpr float kSpeed = 10.0f;  // forward speed factor: 0.02 * 10 * 10 * 10 = 20 units/s
 inline constexpr float kForwardPerSecond = kStep * 10.0f * kSpeed * kSpeed;
 inline constexpr float kJumpSpeed = 8.0f;
 inline constexpr float kPowerJumpSpeed = 3.0f;
 inline constexpr float kGravity = 20.0f;
-inline constexpr float kLaneShiftSpeed = 0.3f;   // lerp factor per physics step
-inline constexpr float kRollTime = 0.7f;         // seconds in the roll
-inline constexpr float kDoubleJumpTime = 0.6f;   // the power-jump animation: obstacles pass through
-inline constexpr float kCrashTime = 0.8f;        // the crash-back animation
+inline constexpr float kLaneShiftSpeed = 0.3f;  // lerp factor per physics step
+inline constexpr float kRollTime = 0.7f;        // seconds in the roll
+inline constexpr float kDoubleJumpTime = 0.6f;  // the power-jump animation: obstacles pass through
+inline constexpr float kCrashTime = 0.8f;       // the crash-back animation
 // The animal's collision box: width, depth, standing and rolling height.
 inline constexpr float kRunnerWidth = 0.8f;
 inline constexpr float kRunnerDepth = 1.0f;
 inline constexpr float kStandingHeight = 1.3f;
 inline constexpr float kDownHeight = 0.6f;
-inline constexpr float kCoinBox = 1.0f;                      // a coin's trigger box, each side
+inline constexpr float kCoinBox = 1.0f;  // a coin's trigger box, each side
 inline constexpr float kMagnetBoxX = 15.0f, kMagnetBoxY = 7.0f, kMagnetBoxZ = 15.0f;
-inline constexpr float kPowerUpSeconds = 10.0f;              // at upgrade level 0
-inline constexpr float kObstacleFreeStart = 10.0f;           // every segment starts and ends clear
+inline constexpr float kPowerUpSeconds = 10.0f;     // at upgrade level 0
+inline constexpr float kObstacleFreeStart = 10.0f;  // every segment starts and ends clear
 inline constexpr float kObstacleFreeEnd = 12.0f;
 
 // ---- segment order --------------------------------------------------------------------------------
@@ -55,13 +55,13 @@ int NextGroundIndex(int previous, RangeFn range);
 
 // ---- track content --------------------------------------------------------------------------------
 enum class ObstacleKind : std::uint8_t {
-    Barrier,   // low: jump over
-    HighBar,   // hangs from above: roll under
-    Block,     // tall: change lanes (or fly over from a jump pad)
-    Boar,      // wild boar: walks towards the runner in its lane
-    Golem,     // rock golem: tall, walks a little
-    Ghost,     // hovers: roll under
-    Dragon,    // big, sits in its lane
+    Barrier,  // low: jump over
+    HighBar,  // hangs from above: roll under
+    Block,    // tall: change lanes (or fly over from a jump pad)
+    Boar,     // wild boar: walks towards the runner in its lane
+    Golem,    // rock golem: tall, walks a little
+    Ghost,    // hovers: roll under
+    Dragon,   // big, sits in its lane
 };
 const char* ObstacleKindName(ObstacleKind kind);
 bool IsMonster(ObstacleKind kind);
@@ -84,7 +84,7 @@ struct CoinLine {
     int lane = 0;
     float z = 0.0f;
     int count = 5;
-    float y = 0.5f;        // coin centre height
+    float y = 0.5f;  // coin centre height
     float spacing = 2.0f;
 };
 enum class PickUpKind : std::uint8_t { Magnet, Multiplier };
@@ -128,19 +128,19 @@ enum class Action : std::uint8_t { None, Left, Right, Jump, Roll };
 const char* ActionName(Action a);
 
 struct RunnerSim {
-    int lane = 1;              // currentLane 0..2
-    float x = 0.0f;            // lanePosition
-    float y = 0.0f;            // feet height
+    int lane = 1;    // currentLane 0..2
+    float x = 0.0f;  // lanePosition
+    float y = 0.0f;  // feet height
     float z = 0.0f;
     float vy = 0.0f;
     bool grounded = true;
-    bool pendingJump = false;  // isJump: served when back on the ground and running
-    bool pendingPower = false; // doubleJump: a jump pad fired
-    float rollLeft = 0.0f;     // seconds left in the roll
+    bool pendingJump = false;   // isJump: served when back on the ground and running
+    bool pendingPower = false;  // doubleJump: a jump pad fired
+    float rollLeft = 0.0f;      // seconds left in the roll
     float doubleJumpLeft = 0.0f;
     float minimumHeight = 0.0f;
     bool alive = true;
-    bool flying = false;       // in a power jump
+    bool flying = false;  // in a power jump
     int jumps = 0, powerJumps = 0, rolls = 0, laneChanges = 0;
     // Forward motion is counted in whole physics steps from z0, so a long run does not drift
     // (the checker's plans meet the track exactly however far the run has gone).
@@ -164,7 +164,7 @@ void StepRunner(RunnerSim& s, float dt = kStep);
 struct PlacedSegment {
     const SegmentDef* def = nullptr;
     float z = 0.0f;
-    std::uint64_t disabled = 0;   // obstacles taken away (bit per obstacle)
+    std::uint64_t disabled = 0;  // obstacles taken away (bit per obstacle)
     std::uint32_t padsUsed = 0;
     const float* walked = nullptr;  // per obstacle: how far it has walked (null: none; swept: -1)
 };
@@ -183,8 +183,8 @@ bool TouchPad(RunnerSim& s, PlacedSegment& seg, int* padIndex = nullptr);
 
 // ---- the crash rule -------------------------------------------------------------------------------
 struct CrashOutcome {
-    bool passThrough = false;  // in the power-jump animation: no crash
-    float height = 0.0f;       // where the animal stays
+    bool passThrough = false;    // in the power-jump animation: no crash
+    float height = 0.0f;         // where the animal stays
     bool continueOffer = false;  // else the game-end screen
 };
 // `obstacleFound`: a "Pf_" or "Monster" object within four parents; `wayTag`: its tag holds "Way".
@@ -200,7 +200,7 @@ struct CheckResult {
     std::vector<PlanStep> plan;  // from the first lane given
     int startLane = 1;
     int endLane = 1;
-    std::string why;             // when not passable
+    std::string why;  // when not passable
 };
 // A search over lanes and time at the running speed: is there a sequence of actions taking the
 // runner from `startLane` (running on the ground at z 0) through the segment to its end, on the
@@ -215,12 +215,11 @@ CheckResult CheckSegment(const SegmentDef& def, int startLane, int every = 2);
 enum class Swipe : std::uint8_t { None, Up, Right, Left, Down, Diagonal };
 Swipe ClassifySwipe(float dx, float dy, float minLength);
 
-std::string FormatCoins(int coins);        // three digits at least: 7 -> "007"
-std::string FormatDistance(float meters);  // rounded, six digits at least: 1234.6 -> "001235"
-std::string ShortestDecimal(float v);      // 2 -> "2", 2.5 -> "2.5"
-std::string FormatMultiplier(float v);     // "x 2"
+std::string FormatCoins(int coins);         // three digits at least: 7 -> "007"
+std::string FormatDistance(float meters);   // rounded, six digits at least: 1234.6 -> "001235"
+std::string ShortestDecimal(float v);       // 2 -> "2", 2.5 -> "2.5"
+std::string FormatMultiplier(float v);      // "x 2"
 bool CanPayContinue(int coins, int price);  // coins - price >= 0
 bool TutorialShows(int tutorialsShown);     // the first two runs
-
 
 }  // namespace runner

@@ -114,7 +114,8 @@ GameObject* ModalBox(GameObject* window, glm::vec2 size) {
 engine::Label* Number(GameObject* parent, std::string name, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
                       float fontSize, glm::vec4 color = look::Text(),
                       engine::TextAnchor align = engine::TextAnchor::MiddleCenter) {
-    engine::Label* l = look::AddLabel(parent, std::move(name), anchor, pos, size, "0", fontSize, color, align);
+    engine::Label* l =
+        look::AddLabel(parent, std::move(name), anchor, pos, size, "0", fontSize, color, align);
     look::Embolden(l);
     return l;
 }
@@ -158,28 +159,33 @@ void BuildHud(GameObject* canvas, UIControl& ui, ProgressBar& bars, GameObject* 
 
     engine::Panel* multi = look::AddPanel(hud, "MultiplierPanel", {0.0f, 1.0f}, {82, -128}, {124, 54});
     multi->color = Rgb(0xA77BDB, 0.96f);
-    ui.multiplierCountText = Number(multi->gameObject(), "MultiplierCount", {0.5f, 0.5f}, {0, 0}, {110, 46}, 34,
-                                    look::White());
+    ui.multiplierCountText =
+        Number(multi->gameObject(), "MultiplierCount", {0.5f, 0.5f}, {0, 0}, {110, 46}, 34, look::White());
 
-    engine::Button* pause = look::AddButtonCaption(hud, "ButtonPause", {1.0f, 1.0f}, {-62, -52}, {84, 76}, "", false);
+    engine::Button* pause =
+        look::AddButtonCaption(hud, "ButtonPause", {1.0f, 1.0f}, {-62, -52}, {84, 76}, "", false);
     for (float x : {-12.0f, 12.0f})
         look::AddRect(pause->gameObject(), x < 0 ? "BarLeft" : "BarRight", {0.5f, 0.5f}, {x, 0}, {12, 36},
                       look::White(), 3);
     Wire(pause, uiObj, "Pause");
 
     // The power-up bars, shown while a power-up runs.
-    GameObject* mag = look::AddPanel(hud, "MagnetIndicator", {0.0f, 1.0f}, {150, -196}, {260, 52})->gameObject();
+    GameObject* mag =
+        look::AddPanel(hud, "MagnetIndicator", {0.0f, 1.0f}, {150, -196}, {260, 52})->gameObject();
     PowerIcon(mag, true);
-    look::AddTextLabel(mag, "MagnetLabel", {0.0f, 0.5f}, {96, 0}, {80, 30}, "RunnerMagnet", 22, look::TextMuted());
+    look::AddTextLabel(mag, "MagnetLabel", {0.0f, 0.5f}, {96, 0}, {80, 30}, "RunnerMagnet", 22,
+                       look::TextMuted());
     engine::ProgressBar* mbar = nullptr;
     Bar(mag, "MagnetBar", look::Warning(), &mbar);
     bars.magnetProgressBar = mbar;
     mag->SetActive(false);
     ui.magnetIndicator = mag;
 
-    GameObject* mul = look::AddPanel(hud, "MultiplierIndicator", {0.0f, 1.0f}, {150, -256}, {260, 52})->gameObject();
+    GameObject* mul =
+        look::AddPanel(hud, "MultiplierIndicator", {0.0f, 1.0f}, {150, -256}, {260, 52})->gameObject();
     PowerIcon(mul, false);
-    look::AddTextLabel(mul, "MultiplierLabel", {0.0f, 0.5f}, {96, 0}, {80, 30}, "RunnerDouble", 22, look::TextMuted());
+    look::AddTextLabel(mul, "MultiplierLabel", {0.0f, 0.5f}, {96, 0}, {80, 30}, "RunnerDouble", 22,
+                       look::TextMuted());
     engine::ProgressBar* xbar = nullptr;
     Bar(mul, "MultiplierBar", Rgb(0xA77BDB), &xbar);
     bars.multiplierProgressBar = xbar;
@@ -189,14 +195,16 @@ void BuildHud(GameObject* canvas, UIControl& ui, ProgressBar& bars, GameObject* 
     // Banners.
     engine::Panel* power = look::AddPanel(hud, "PowerUpBanner", {0.5f, 1.0f}, {0, -140}, {420, 60});
     power->color = Rgb(0xFF8C42, 0.96f);
-    ui.powerUpIndicatorText = look::AddLabel(power->gameObject(), "PowerUpText", {0.5f, 0.5f}, {0, 0}, {390, 48}, "",
-                                             32, look::White());
+    ui.powerUpIndicatorText = look::AddLabel(power->gameObject(), "PowerUpText", {0.5f, 0.5f}, {0, 0},
+                                             {390, 48}, "", 32, look::White());
     look::Embolden(ui.powerUpIndicatorText.get());
     power->gameObject()->SetActive(false);
     ui.powerIndicator = power->gameObject();
 
-    GameObject* best = look::AddPanel(hud, "HighestScoreBanner", {1.0f, 1.0f}, {-150, -136}, {230, 56})->gameObject();
-    look::AddTextLabel(best, "HighestScoreTitle", {0.0f, 0.5f}, {54, 0}, {90, 36}, "Best", 26, look::TextMuted());
+    GameObject* best =
+        look::AddPanel(hud, "HighestScoreBanner", {1.0f, 1.0f}, {-150, -136}, {230, 56})->gameObject();
+    look::AddTextLabel(best, "HighestScoreTitle", {0.0f, 0.5f}, {54, 0}, {90, 36}, "Best", 26,
+                       look::TextMuted());
     ui.highestScoreText = Number(best, "HighestScoreText", {1.0f, 0.5f}, {-64, 0}, {110, 44}, 32);
     best->SetActive(false);
     ui.highestScore = best;
@@ -207,7 +215,8 @@ void BuildUnlockBanner(GameObject* canvas, UIControl& ui, GameObject* uiObj) {
     p->color = Rgb(0x58B947, 0.96f);
     look::AddTextLabel(p->gameObject(), "UnlockText", {0.5f, 1.0f}, {0, -32}, {520, 44}, "RunnerTaskDone", 32,
                        look::White());
-    Wire(look::AddButton(p->gameObject(), "ButtonToBoard", {0.5f, 0.0f}, {0, 38}, {240, 64}, "RunnerToBoard", false),
+    Wire(look::AddButton(p->gameObject(), "ButtonToBoard", {0.5f, 0.0f}, {0, 38}, {240, 64}, "RunnerToBoard",
+                         false),
          uiObj, "YesBtnUnLock");
     p->gameObject()->SetActive(false);
     ui.panelunlcok = p->gameObject();
@@ -216,10 +225,14 @@ void BuildUnlockBanner(GameObject* canvas, UIControl& ui, GameObject* uiObj) {
 void BuildPause(GameObject* dialogs, UIControl& ui, GameObject* uiObj) {
     GameObject* window = Stretched("PauseMenu", dialogs);
     GameObject* box = ModalBox(window, {520, 440});
-    look::Embolden(look::AddTextLabel(box, "PauseTitle", {0.5f, 1.0f}, {0, -62}, {460, 70}, "Paused", 52, look::Text()));
-    Wire(look::AddButton(box, "ButtonResume", {0.5f, 0.5f}, {0, 30}, {320, 84}, "Resume", true), uiObj, "Resume");
-    Wire(look::AddButton(box, "ButtonRestart", {0.5f, 0.5f}, {0, -70}, {320, 76}, "Restart", false), uiObj, "Restart");
-    Wire(look::AddButton(box, "ButtonHome", {0.5f, 0.5f}, {0, -160}, {320, 76}, "Home", false), uiObj, "Home");
+    look::Embolden(
+        look::AddTextLabel(box, "PauseTitle", {0.5f, 1.0f}, {0, -62}, {460, 70}, "Paused", 52, look::Text()));
+    Wire(look::AddButton(box, "ButtonResume", {0.5f, 0.5f}, {0, 30}, {320, 84}, "Resume", true), uiObj,
+         "Resume");
+    Wire(look::AddButton(box, "ButtonRestart", {0.5f, 0.5f}, {0, -70}, {320, 76}, "Restart", false), uiObj,
+         "Restart");
+    Wire(look::AddButton(box, "ButtonHome", {0.5f, 0.5f}, {0, -160}, {320, 76}, "Home", false), uiObj,
+         "Home");
     window->SetActive(false);
     ui.ResumeMenuParent = window;
 }
@@ -227,28 +240,33 @@ void BuildPause(GameObject* dialogs, UIControl& ui, GameObject* uiObj) {
 void BuildContinue(GameObject* dialogs, UIControl& ui, GameObject* uiObj) {
     GameObject* window = Stretched("ContinueScreen", dialogs);
     GameObject* box = ModalBox(window, {600, 500});
-    look::Embolden(look::AddTextLabel(box, "ContinueTitle", {0.5f, 1.0f}, {0, -58}, {540, 70}, "RunnerContinue", 52,
-                                      look::Text()), 1.5f);
+    look::Embolden(look::AddTextLabel(box, "ContinueTitle", {0.5f, 1.0f}, {0, -58}, {540, 70},
+                                      "RunnerContinue", 52, look::Text()),
+                   1.5f);
     // The countdown: the seconds left in a clock face and a bar that empties.
     look::AddCircle(box, "ClockBack", {0.5f, 1.0f}, {0, -160}, 112, look::Primary());
     look::AddCircle(box, "ClockFace", {0.5f, 1.0f}, {0, -160}, 90, look::White());
     look::AddRect(box, "ClockBarBack", {0.5f, 1.0f}, {0, -236}, {320, 14}, look::PanelBorder(), 7);
-    engine::Image* bar = look::AddRect(box, "ClockBar", {0.5f, 1.0f}, {0, -236}, {320, 14}, look::Primary(), 7);
+    engine::Image* bar =
+        look::AddRect(box, "ClockBar", {0.5f, 1.0f}, {0, -236}, {320, 14}, look::Primary(), 7);
     bar->type = engine::ImageType::Filled;
     bar->fillMethod = engine::FillMethod::Horizontal;
     ui.countdownRing = bar;
     ui.countdownText = Number(box, "CountdownText", {0.5f, 1.0f}, {0, -160}, {80, 70}, 56);
 
-    engine::Button* pay = look::AddButtonCaption(box, "ButtonCoinContinue", {0.5f, 0.0f}, {-140, 150}, {240, 84}, "",
-                                                 true);
+    engine::Button* pay =
+        look::AddButtonCaption(box, "ButtonCoinContinue", {0.5f, 0.0f}, {-140, 150}, {240, 84}, "", true);
     look::AddCoinIcon(pay->gameObject(), "PriceCoin", {0.5f, 0.5f}, {-40, 0}, 44);
-    ui.continuePriceText = Number(pay->gameObject(), "PriceText", {0.5f, 0.5f}, {30, 0}, {90, 50}, 40, look::White());
+    ui.continuePriceText =
+        Number(pay->gameObject(), "PriceText", {0.5f, 0.5f}, {30, 0}, {90, 50}, 40, look::White());
     Wire(pay, uiObj, "CoinContinue");
-    Wire(look::AddButton(box, "ButtonVideoContinue", {0.5f, 0.0f}, {140, 150}, {240, 84}, "RunnerWatchVideo", false),
+    Wire(look::AddButton(box, "ButtonVideoContinue", {0.5f, 0.0f}, {140, 150}, {240, 84}, "RunnerWatchVideo",
+                         false),
          uiObj, "YesBtn");
-    Wire(look::AddButton(box, "ButtonNoThanks", {0.5f, 0.0f}, {0, 56}, {240, 64}, "RunnerNoThanks", false), uiObj,
-         "Okay");
-    GameObject* wallet = look::AddRect(box, "Wallet", {1.0f, 1.0f}, {-86, -40}, {140, 44}, Rgb(0xF3E6CF), 14)->gameObject();
+    Wire(look::AddButton(box, "ButtonNoThanks", {0.5f, 0.0f}, {0, 56}, {240, 64}, "RunnerNoThanks", false),
+         uiObj, "Okay");
+    GameObject* wallet =
+        look::AddRect(box, "Wallet", {1.0f, 1.0f}, {-86, -40}, {140, 44}, Rgb(0xF3E6CF), 14)->gameObject();
     look::AddCoinIcon(wallet, "WalletCoin", {0.0f, 0.5f}, {24, 0}, 30);
     ui.walletText = Number(wallet, "WalletText", {0.0f, 0.5f}, {84, 0}, {90, 36}, 28);
     window->SetActive(false);
@@ -257,10 +275,10 @@ void BuildContinue(GameObject* dialogs, UIControl& ui, GameObject* uiObj) {
     GameObject* poor = Stretched("NotEnoughCoins", dialogs);
     GameObject* pbox = ModalBox(poor, {520, 300});
     look::AddCoinIcon(pbox, "PoorCoin", {0.5f, 1.0f}, {0, -64}, 64);
-    look::Embolden(look::AddTextLabel(pbox, "NotEnoughText", {0.5f, 1.0f}, {0, -140}, {460, 56}, "RunnerNotEnough", 40,
-                                      look::Warning()));
-    Wire(look::AddButton(pbox, "ButtonNotEnoughOkay", {0.5f, 0.0f}, {0, 62}, {220, 76}, "RunnerOkay", true), uiObj,
-         "Okay");
+    look::Embolden(look::AddTextLabel(pbox, "NotEnoughText", {0.5f, 1.0f}, {0, -140}, {460, 56},
+                                      "RunnerNotEnough", 40, look::Warning()));
+    Wire(look::AddButton(pbox, "ButtonNotEnoughOkay", {0.5f, 0.0f}, {0, 62}, {220, 76}, "RunnerOkay", true),
+         uiObj, "Okay");
     poor->SetActive(false);
     ui.unSufficentCoins = poor;
 }
@@ -269,22 +287,25 @@ void BuildGameEnd(GameObject* dialogs, UIControl& ui, GameObject* uiObj) {
     GameObject* window = Stretched("GameEndMenu", dialogs);
     GameObject* box = ModalBox(window, {640, 560});
     look::Embolden(look::AddTextLabel(box, "EndTitle", {0.5f, 1.0f}, {0, -62}, {560, 76}, "RunnerRunOver", 58,
-                                      look::Text()), 1.5f);
+                                      look::Text()),
+                   1.5f);
     auto* end = window->AddComponent<GameEnd>();
     struct Row {
         const char* name;
         const char* key;
         float y;
     };
-    const Row rows[] = {{"Distance", "RunnerDistance", -150}, {"Coins", nullptr, -225}, {"Best", "Best", -300}};
+    const Row rows[] = {
+        {"Distance", "RunnerDistance", -150}, {"Coins", nullptr, -225}, {"Best", "Best", -300}};
     engine::Label* values[3] = {};
     for (int i = 0; i < 3; ++i) {
         const Row& r = rows[i];
         GameObject* row = look::AddRect(box, std::string(r.name) + "Row", {0.5f, 1.0f}, {0, r.y}, {480, 62},
-                                        Rgb(0xF3E6CF), 16)->gameObject();
+                                        Rgb(0xF3E6CF), 16)
+                              ->gameObject();
         if (r.key)
-            look::AddTextLabel(row, std::string(r.name) + "Title", {0.0f, 0.5f}, {120, 0}, {200, 48}, r.key, 32,
-                               look::TextMuted(), engine::TextAnchor::MiddleLeft);
+            look::AddTextLabel(row, std::string(r.name) + "Title", {0.0f, 0.5f}, {120, 0}, {200, 48}, r.key,
+                               32, look::TextMuted(), engine::TextAnchor::MiddleLeft);
         else
             look::AddCoinIcon(row, "CoinIcon", {0.0f, 0.5f}, {48, 0}, 44);
         static const char* const kNames[] = {"FinalScore", "FinalCoins", "BestScore"};
@@ -297,14 +318,16 @@ void BuildGameEnd(GameObject* dialogs, UIControl& ui, GameObject* uiObj) {
     engine::Panel* badge = look::AddPanel(box, "NewBest", {1.0f, 1.0f}, {-96, -40}, {170, 48});
     badge->color = look::Good();
     badge->gameObject()->transform().SetLocalEulerAngles({0, 0, -8});
-    look::AddTextLabel(badge->gameObject(), "NewBestText", {0.5f, 0.5f}, {0, 0}, {160, 40}, "RunnerNewBest", 28,
-                       look::White());
+    look::AddTextLabel(badge->gameObject(), "NewBestText", {0.5f, 0.5f}, {0, 0}, {160, 40}, "RunnerNewBest",
+                       28, look::White());
     badge->gameObject()->SetActive(false);
     end->newBestScore_Image = badge->gameObject();
-    GameObject* buttons = engine::UI::CreateWidget("ButtonGroup", box, {0.5f, 0.0f}, {0, 80}, {560, 90})->gameObject();
-    Wire(look::AddButton(buttons, "ButtonEndRestart", {0.5f, 0.5f}, {-130, 0}, {240, 84}, "Restart", true), uiObj,
-         "Restart");
-    Wire(look::AddButton(buttons, "ButtonEndHome", {0.5f, 0.5f}, {130, 0}, {240, 84}, "Home", false), uiObj, "Home");
+    GameObject* buttons =
+        engine::UI::CreateWidget("ButtonGroup", box, {0.5f, 0.0f}, {0, 80}, {560, 90})->gameObject();
+    Wire(look::AddButton(buttons, "ButtonEndRestart", {0.5f, 0.5f}, {-130, 0}, {240, 84}, "Restart", true),
+         uiObj, "Restart");
+    Wire(look::AddButton(buttons, "ButtonEndHome", {0.5f, 0.5f}, {130, 0}, {240, 84}, "Home", false), uiObj,
+         "Home");
     end->buttonGroup = buttons;
     window->SetActive(false);
     ui.GameEndMenuParent = window;
@@ -322,12 +345,13 @@ void BuildTutorial(GameObject* canvas, GameObject* hud) {
     GameObject* parent = Stretched("TutorialParent", obj);
     engine::Panel* p = look::AddPanel(parent, "HintBox", {0.5f, 0.0f}, {0, 150}, {520, 170});
     auto* t = obj->AddComponent<Tutorials>();
-    t->swipeInfo = look::AddLabel(p->gameObject(), "SwipeInfo", {0.5f, 0.0f}, {0, 36}, {480, 50}, "", 36, look::Text());
+    t->swipeInfo =
+        look::AddLabel(p->gameObject(), "SwipeInfo", {0.5f, 0.0f}, {0, 36}, {480, 50}, "", 36, look::Text());
     look::Embolden(t->swipeInfo.get());
     // The hints: big chevrons pointing the way to swipe.
     auto arrow = [&](const char* name, const char* glyphs) {
-        engine::Label* l = look::AddLabel(p->gameObject(), name, {0.5f, 1.0f}, {0, -58}, {240, 80}, glyphs, 72,
-                                          look::Primary());
+        engine::Label* l = look::AddLabel(p->gameObject(), name, {0.5f, 1.0f}, {0, -58}, {240, 80}, glyphs,
+                                          72, look::Primary());
         look::Embolden(l, 3.0f);
         l->gameObject()->SetActive(false);
         return l->gameObject();
@@ -357,26 +381,27 @@ std::string StateJson() {
     GameController* gc = GameController::Static.get();
     o << "{\"runner\":{";
     if (p)
-        o << "\"lane\":" << p->sim.lane << ",\"x\":" << p->sim.x << ",\"y\":" << p->sim.y << ",\"z\":" << p->sim.z
-          << ",\"state\":" << Json(p->state()) << ",\"coins\":" << p->Coin << ",";
+        o << "\"lane\":" << p->sim.lane << ",\"x\":" << p->sim.x << ",\"y\":" << p->sim.y
+          << ",\"z\":" << p->sim.z << ",\"state\":" << Json(p->state()) << ",\"coins\":" << p->Coin << ",";
     if (ui) {
-        o << "\"distance\":" << ui->inGameDistance << ",\"coinsText\":"
-          << Json(ui->coinsCountText ? ui->coinsCountText->text : "") << ",\"distanceText\":"
-          << Json(ui->distanceCountText ? ui->distanceCountText->text : "") << ",\"multiplierText\":"
-          << Json(ui->multiplierCountText ? ui->multiplierCountText->text : "")
+        o << "\"distance\":" << ui->inGameDistance
+          << ",\"coinsText\":" << Json(ui->coinsCountText ? ui->coinsCountText->text : "")
+          << ",\"distanceText\":" << Json(ui->distanceCountText ? ui->distanceCountText->text : "")
+          << ",\"multiplierText\":" << Json(ui->multiplierCountText ? ui->multiplierCountText->text : "")
           << ",\"continueOffer\":" << (ui->continueShowing() ? "true" : "false")
           << ",\"gameEnd\":" << (ui->gameEndShowing() ? "true" : "false") << ",";
         if (ProgressBar* b = ui->progressBarScript.get()) {
             const bool m = p && p->isMagnetIndicator, x = p && p->isMultiplierIndicator;
             o << "\"magnetLeft\":" << (m ? b->magnetFill / (float(5 - b->MagnetValue) * 0.02f) : 0.0f)
-              << ",\"multiplierLeft\":" << (x ? b->multiplierFill / (float(5 - b->MultiplerValue) * 0.02f) : 0.0f)
-              << ",";
+              << ",\"multiplierLeft\":"
+              << (x ? b->multiplierFill / (float(5 - b->MultiplerValue) * 0.02f) : 0.0f) << ",";
         }
     }
     o << "\"segments\":[";
     if (gc)
         for (std::size_t i = 0; i < gc->live.size(); ++i)
-            o << (i ? "," : "") << "{\"index\":" << gc->live[i]->index << ",\"z\":" << gc->live[i]->placed.z << "}";
+            o << (i ? "," : "") << "{\"index\":" << gc->live[i]->index << ",\"z\":" << gc->live[i]->placed.z
+              << "}";
     o << "],\"segmentsPlaced\":" << (gc ? gc->segmentsPlaced : 0) << "}}";
     return o.str();
 }
@@ -391,8 +416,11 @@ std::string Command(const std::vector<std::string>& args, std::string& error) {
             return {};
         }
         const std::string& d = args[1];
-        const Swipe s = d == "left" ? Swipe::Left : d == "right" ? Swipe::Right : d == "up" ? Swipe::Up
-                        : d == "down" ? Swipe::Down : Swipe::None;
+        const Swipe s = d == "left"    ? Swipe::Left
+                        : d == "right" ? Swipe::Right
+                        : d == "up"    ? Swipe::Up
+                        : d == "down"  ? Swipe::Down
+                                       : Swipe::None;
         if (s == Swipe::None) {
             error = "swipe left|right|up|down";
             return {};
@@ -452,7 +480,8 @@ void BuildScene() {
 
     // The track pools: enough copies of each segment for the longest stretch the track can hold.
     GameObject* blocks = GameObject::Create("NewBlockParent");
-    for (int i = 0; i < kSegmentsPerWorld; ++i) core::ObjectPoolManager::New(SegmentTemplateName(family, i), 5);
+    for (int i = 0; i < kSegmentsPerWorld; ++i)
+        core::ObjectPoolManager::New(SegmentTemplateName(family, i), 5);
 
     GameObject* inputObj = GameObject::Create("InputController");
     inputObj->AddComponent<InputController>();
@@ -476,7 +505,8 @@ void BuildScene() {
     gc->NewWayDistance = kSegmentLength;
     gc->distanceToStopWorlds = kStopWorldsDistance;
     for (int f = 0; f < kFamilies; ++f)
-        for (int i = 0; i < kSegmentsPerWorld; ++i) gc->Worlds[std::size_t(f)].push_back(SegmentTemplateName(f, i));
+        for (int i = 0; i < kSegmentsPerWorld; ++i)
+            gc->Worlds[std::size_t(f)].push_back(SegmentTemplateName(f, i));
     for (int a = 0; a < 28; ++a) gc->AllPlayers.push_back(RunnerTemplateName(a));
     gc->NewBlockParent = &blocks->transform();
     gc->cameraScript = pcam;

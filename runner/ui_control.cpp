@@ -67,6 +67,10 @@ void UIControl::OnDestroy() {
     if (Static.get() == this) Static.reset();
 }
 
+std::string UIControl::coinsText() const { return coinsCountText ? coinsCountText->text : std::string(); }
+std::string UIControl::distanceText() const {
+    return distanceCountText ? distanceCountText->text : std::string();
+}
 bool UIControl::continueShowing() const { return Showing(continueScreen); }
 bool UIControl::gameEndShowing() const { return Showing(GameEndMenuParent); }
 bool UIControl::pauseShowing() const { return Showing(ResumeMenuParent); }
@@ -258,7 +262,8 @@ void UIControl::ShowIntersAd() {
 }
 
 void UIControl::ShowPowerIndicatorAnim(std::string text) {
-    const char* key = text.find("Magnet") != std::string::npos ? "RunnerMagnetPower" : "RunnerScoreMultiplier";
+    const char* key =
+        text.find("Magnet") != std::string::npos ? "RunnerMagnetPower" : "RunnerScoreMultiplier";
     SetText(powerUpIndicatorText, core::TextLookup::Get(key));
     Show(powerIndicator, true);
     powerHideAt_ = engine::Time::time + 3.0f;
@@ -267,7 +272,8 @@ void UIControl::ShowPowerIndicatorAnim(std::string text) {
 void UIControl::Multiplier_IngameCount() { SetText(multiplierCountText, FormatMultiplier(multiplierValue)); }
 
 void UIControl::ShowHighestIndicatorAnim() {
-    SetText(highestScoreText, ShortestDecimal(std::round(engine::PlayerPrefs::GetFloat("BestDistance", 0.0f))));
+    SetText(highestScoreText,
+            ShortestDecimal(std::round(engine::PlayerPrefs::GetFloat("BestDistance", 0.0f))));
     Show(highestScore, true);
     bestHideAt_ = engine::Time::time + 3.0f;
 }
@@ -296,11 +302,13 @@ void UIControl::Reflect(engine::TypeBuilder<UIControl>& t) {
     t.Get("continueOffer", [](const UIControl& u) { return u.continueShowing(); });
     t.Get("gameEnd", [](const UIControl& u) { return u.gameEndShowing(); });
     t.Get("paused", [](const UIControl& u) { return u.pauseShowing(); });
-    t.Get("coinsText", [](const UIControl& u) { return u.coinsCountText ? u.coinsCountText->text : std::string(); });
+    t.Get("coinsText",
+          [](const UIControl& u) { return u.coinsCountText ? u.coinsCountText->text : std::string(); });
     t.Get("distanceText",
           [](const UIControl& u) { return u.distanceCountText ? u.distanceCountText->text : std::string(); });
-    t.Get("multiplierText",
-          [](const UIControl& u) { return u.multiplierCountText ? u.multiplierCountText->text : std::string(); });
+    t.Get("multiplierText", [](const UIControl& u) {
+        return u.multiplierCountText ? u.multiplierCountText->text : std::string();
+    });
     t.Op("OnButtonClick", &UIControl::OnButtonClick);
     t.Op("ContinueScreen", &UIControl::ContinueScreen);
     t.Op("ShowGameEndMenu", &UIControl::ShowGameEndMenu);
@@ -408,7 +416,8 @@ void GameEnd::Update() {
             if (buttonGroup) buttonGroup->SetActive(true);
             currentState = endMenuStates::none;
             break;
-        case endMenuStates::none: break;
+        case endMenuStates::none:
+            break;
     }
 }
 

@@ -36,7 +36,8 @@ public:
     static constexpr float kCountdown = 5.0f;  // the continue offer's clock, seconds
 
     engine::Ref<engine::GameObject> ResumeMenuParent, GameEndMenuParent, HUD, continueScreen, loadingParent,
-        unSufficentCoins, coinIcon, magnetIndicator, multiplierIndicator, panelunlcok, powerIndicator, highestScore;
+        unSufficentCoins, coinIcon, magnetIndicator, multiplierIndicator, panelunlcok, powerIndicator,
+        highestScore;
     engine::Ref<engine::Label> coinsCountText, distanceCountText, multiplierCountText, powerUpIndicatorText,
         highestScoreText, countdownText, continuePriceText, walletText;
     engine::Ref<engine::Image> countdownRing;
@@ -68,6 +69,8 @@ public:
     void PayRunCoins();
     void CoinPunch() { punch_ = 0.2f; }  // "coinPunch" on the coin icon
 
+    std::string coinsText() const;
+    std::string distanceText() const;
     bool continueShowing() const;
     bool gameEndShowing() const;
     bool pauseShowing() const;
@@ -101,13 +104,19 @@ public:
     static void Reflect(engine::TypeBuilder<ProgressBar>& t);
 };
 
-enum class endMenuStates : int { coinCount = 0, DistanceCount = 1, BestScoreCount = 2, showButtons = 3, none = 4 };
+enum class endMenuStates : int {
+    coinCount = 0,
+    DistanceCount = 1,
+    BestScoreCount = 2,
+    showButtons = 3,
+    none = 4
+};
 
 class GameEnd : public engine::Component {
     WT_COMPONENT(GameEnd)
 public:
-    float toreachDistance = 0, valueForDistance = 0, toreachCoins = 0, valueForCoins = 0, toreachBestScore = 0,
-          ValueForBestScore = 0;
+    float toreachDistance = 0, valueForDistance = 0, toreachCoins = 0, valueForCoins = 0,
+          toreachBestScore = 0, ValueForBestScore = 0;
     engine::Ref<engine::Label> finalScore, finalCoins, bestScore;
     engine::Ref<engine::GameObject> newBestScore_Image, buttonGroup;
     endMenuStates currentState = endMenuStates::none;

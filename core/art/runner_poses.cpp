@@ -80,7 +80,8 @@ AnimalPose CrashBack(float t) {
     p.tailEuler = {30.0f * hit, 0.0f, 0.0f};
     for (int i = 0; i < 4; ++i) {
         const bool front = i < 2;
-        p.legEuler[std::size_t(i)] = {front ? -40.0f * hit : 30.0f * hit, 0.0f, (i % 2 ? 18.0f : -18.0f) * hit};
+        p.legEuler[std::size_t(i)] = {front ? -40.0f * hit : 30.0f * hit, 0.0f,
+                                      (i % 2 ? 18.0f : -18.0f) * hit};
     }
     p.earEuler[0] = {-50.0f * hit, 0.0f, -25.0f * hit};
     p.earEuler[1] = {-50.0f * hit, 0.0f, 25.0f * hit};

@@ -235,9 +235,11 @@ void GameController::CheckTaslIsComplete() {
 void GameController::Update() {
     if (playerTransform) {
         const float z = playerTransform->position().z;
+        // The mark moves on by whole segments, not to where the runner happens to be in this
+        // frame: otherwise every frame's overshoot adds up and the track falls behind the runner.
         if (z > lastPlayerPosition + NewWayDistance) {
             CreateNewWay();
-            lastPlayerPosition = z;
+            lastPlayerPosition += NewWayDistance;
         }
     }
     CheckTaslIsComplete();

@@ -480,8 +480,14 @@ void BuildScene() {
 
     // The track pools: enough copies of each segment for the longest stretch the track can hold.
     GameObject* blocks = GameObject::Create("NewBlockParent");
-    for (int i = 0; i < kSegmentsPerWorld; ++i)
-        core::ObjectPoolManager::New(SegmentTemplateName(family, i), 5);
+    for (int i = 0; i < kSegmentsPerWorld; ++i) {
+        const int id = core::ObjectPoolManager::New(SegmentTemplateName(family, i), 5);
+        if (id >= 0 && core::ObjectPoolManager::instance) {  // room enough that running never grows them
+            core::Pool& pool = core::ObjectPoolManager::instance->poolList[std::size_t(id)];
+            pool.activeList.reserve(16);
+            pool.inactiveList.reserve(16);
+        }
+    }
 
     GameObject* inputObj = GameObject::Create("InputController");
     inputObj->AddComponent<InputController>();

@@ -261,7 +261,7 @@ void UIControl::ShowIntersAd() {
         engine::VideoAdNetwork::Show("video");
 }
 
-void UIControl::ShowPowerIndicatorAnim(std::string text) {
+void UIControl::ShowPowerIndicatorAnim(std::string_view text) {
     const char* key =
         text.find("Magnet") != std::string::npos ? "RunnerMagnetPower" : "RunnerScoreMultiplier";
     SetText(powerUpIndicatorText, core::TextLookup::Get(key));

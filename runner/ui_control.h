@@ -11,6 +11,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include <glm/vec3.hpp>
 
@@ -58,7 +59,7 @@ public:
     void OnButtonClick(std::string name);
     void ContinueScreen();
     void ShowGameEndMenu();
-    void ShowPowerIndicatorAnim(std::string text);
+    void ShowPowerIndicatorAnim(std::string_view text);
     void Multiplier_IngameCount();
     void ShowUnlockPanel();
     void ShowHighestIndicatorAnim();

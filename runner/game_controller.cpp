@@ -178,7 +178,11 @@ void GameController::CreateNewWay() {
     if (Worlds[0].empty() || !playerTransform) return;
     if (playerTransform->position().z - lastObjPosition.z >= distanceToStopWorlds) return;
     lastObjPosition = {0.0f, 0.0f, NewWayDistance * float(newWay_Index)};
-    const int next = NextGroundIndex(previousGroundIndex, Draw);
+    int next = NextGroundIndex(previousGroundIndex, Draw);
+    if (forcedNext >= 0 && forcedNext < kSegmentsPerWorld) {
+        next = forcedNext;
+        forcedNext = -1;
+    }
     selectedGroundIndex = next;
     previousGroundIndex = next;
     if (core::GameCatalogue::IsAnimalTag(family)) {
@@ -262,6 +266,7 @@ void GameController::Reflect(engine::TypeBuilder<GameController>& t) {
     t.Field("segmentsPlaced", &GameController::segmentsPlaced);
     t.Field("segmentsRemoved", &GameController::segmentsRemoved);
     t.Field("tasksCompleted", &GameController::tasksCompleted);
+    t.Field("forcedNext", &GameController::forcedNext);
     t.Get("segmentCount", [](const GameController& g) { return int(g.live.size()); });
     t.Get("segmentIndexes", [](const GameController& g) {
         std::vector<int> v;

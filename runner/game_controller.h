@@ -109,6 +109,7 @@ public:
     int family = 0;  // the animal tag the run uses
     int segmentsPlaced = 0, segmentsRemoved = 0;
     int tasksCompleted = 0;  // distance tasks completed in this run
+    int forcedNext = -1;     // automation: the template index the next placement uses (once)
 
     // The live segments, oldest first (fixed capacity: no allocation while running).
     std::vector<RunnerSegment*> live;

@@ -243,24 +243,29 @@ void PlayerController::Collect(const std::array<PlacedSegment, 16>& placed, int 
             if (!Overlaps(me, box)) continue;
             seg->pickUpsTaken |= 1u << p;
             if (p < seg->pickUpObjs.size() && seg->pickUpObjs[p]) seg->pickUpObjs[p]->SetActive(false);
-            Play(PickUpClip);
-            if (pu.kind == PickUpKind::Magnet) {
-                if (ui) ui->ShowPowerIndicatorAnim("Magnet Power");
-                ++missionDelta[kMagnet];
-                if (ui && ui->magnetIndicator) ui->magnetIndicator->SetActive(true);
-                isMagnetIndicator = true;
-                CoinControl::isONMagetPower = true;
-            } else {
-                if (ui) ui->ShowPowerIndicatorAnim(" Score Multiplier");
-                ++missionDelta[k2X];
-                if (ui && ui->multiplierIndicator) ui->multiplierIndicator->SetActive(true);
-                if (ui) {
-                    ui->multiplierValue *= 2.0f;
-                    ui->Multiplier_IngameCount();
-                }
-                isMultiplierIndicator = true;
-            }
+            GivePowerUp(pu.kind == PickUpKind::Magnet ? "Magnet" : "Multiplier");
         }
+    }
+}
+
+void PlayerController::GivePowerUp(std::string kind) {
+    UIControl* ui = UIControl::Static.get();
+    Play(PickUpClip);
+    if (kind == "Magnet") {
+        if (ui) ui->ShowPowerIndicatorAnim("Magnet Power");
+        ++missionDelta[kMagnet];
+        if (ui && ui->magnetIndicator) ui->magnetIndicator->SetActive(true);
+        isMagnetIndicator = true;
+        CoinControl::isONMagetPower = true;
+    } else if (kind == "Multiplier") {
+        if (ui) ui->ShowPowerIndicatorAnim(" Score Multiplier");
+        ++missionDelta[k2X];
+        if (ui && ui->multiplierIndicator) ui->multiplierIndicator->SetActive(true);
+        if (ui) {
+            ui->multiplierValue *= 2.0f;
+            ui->Multiplier_IngameCount();
+        }
+        isMultiplierIndicator = true;
     }
 }
 
@@ -398,6 +403,7 @@ void PlayerController::Reflect(engine::TypeBuilder<PlayerController>& t) {
     t.Op("RespwanPlayer", &PlayerController::RespwanPlayer);
     t.Op("switchOffMagnet", &PlayerController::switchOffMagnet);
     t.Op("switchOffMultiplier", &PlayerController::switchOffMultiplier);
+    t.Op("GivePowerUp", &PlayerController::GivePowerUp);
 }
 
 // ---- InputController ------------------------------------------------------------------------------

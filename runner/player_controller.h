@@ -73,6 +73,8 @@ public:
     void switchOffMagnet();
     void switchOffMultiplier();
     void FlushMissions();
+    // What picking up a "Magnet" or a "Multiplier" does (the automation's way to give one).
+    void GivePowerUp(std::string kind);
 
     int lane() const { return sim.lane; }
     std::string state() const { return RunnerStateName(sim.state()); }

@@ -20,6 +20,7 @@
 #include "engine/render/color.h"
 #include "engine/render/scene/camera.h"
 #include "engine/render/scene/light.h"
+#include "engine/text/localization.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/tweens.h"
@@ -135,7 +136,7 @@ void PowerIcon(GameObject* parent, bool magnet) {
 }
 
 engine::Widget* Bar(GameObject* parent, const char* name, glm::vec4 color, engine::ProgressBar** out) {
-    engine::Widget* w = engine::UI::CreateWidget(name, parent, {0.0f, 0.5f}, {232, 0}, {130, 16});
+    engine::Widget* w = engine::UI::CreateWidget(name, parent, {0.0f, 0.5f}, {196, 0}, {100, 16});
     auto* bar = w->gameObject()->AddComponent<engine::ProgressBar>();
     bar->fillColor = color;
     bar->backgroundColor = look::PanelBorder();
@@ -448,7 +449,14 @@ std::string Command(const std::vector<std::string>& args, std::string& error) {
         core::GamePrefsKey::CurrentSelectPlayerSmallTag = small;
         return "{\"tag\":" + std::to_string(tag) + ",\"small\":" + std::to_string(small) + "}";
     }
-    error = "runner state | swipe left|right|up|down | autopilot on|off | select TAG SMALL";
+    if (sub == "lang" && args.size() >= 2) {  // the interface language, for screenshots of one scene
+        if (!engine::Localization::SetLanguage(args[1])) {
+            error = "lang English|Chinese";
+            return {};
+        }
+        return "{\"language\":" + Json(engine::Localization::CurrentLanguage()) + "}";
+    }
+    error = "runner state | lang English|Chinese | swipe left|right|up|down | autopilot on|off | select TAG SMALL";
     return {};
 }
 

@@ -314,8 +314,7 @@ void PlayerController::FixedUpdate() {
             lastTriggerJumpTime = now;
             doubleJump = true;
             Play(JumpTriggerClip);
-            if (pad >= 0 && std::size_t(pad) < seg->padObjs.size() && seg->padObjs[std::size_t(pad)])
-                seg->padObjs[std::size_t(pad)]->SendMessage("Fire");
+            (void)pad;
         }
     }
     sim.minimumHeight = MinimumWorldHeight;

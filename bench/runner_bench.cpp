@@ -161,3 +161,19 @@ void RunnerCheck(benchmark::State& state) {
 BENCHMARK(RunnerCheck)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// Building the scene (pools of the family's seven segments, five each; the runner; the interface),
+// headless, after the first build made the shared meshes.
+void RunnerSceneBuild(benchmark::State& state) {
+    Run run;
+    for (auto _ : state) {
+        engine::SceneManager::LoadScene(core::kRunnerScene);
+        run.world.Step();
+    }
+    state.counters["objects"] = double(Run::Objects());
+}
+BENCHMARK(RunnerSceneBuild)->Unit(benchmark::kMillisecond);
+
+}  // namespace

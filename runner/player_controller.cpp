@@ -14,6 +14,7 @@
 #include "engine/time/time.h"
 #include "runner/autopilot.h"
 #include "runner/game_controller.h"
+#include "runner/player_camera.h"
 #include "runner/ui_control.h"
 
 namespace runner {
@@ -326,6 +327,13 @@ void PlayerController::FixedUpdate() {
         if (gc) gc->CameraJump();
     }
     if (!sim.pendingPower) doubleJump = false;
+    // The camera's fly mode follows the power jump: higher and steadier while the animal flies.
+    if (gc && gc->cameraScript && sim.flying != wasFlying_) {
+        PlayerCamera* cam = gc->cameraScript.get();
+        if (sim.flying && cam->currentCam == Cam::NormalCam) cam->currentCam = Cam::flyModeCam;
+        if (!sim.flying && cam->currentCam == Cam::flyModeCam) cam->currentCam = Cam::NormalCam;
+        wasFlying_ = sim.flying;
+    }
     transform().SetPosition({sim.x, sim.y, sim.z});
     thisPosition = transform().position();
 

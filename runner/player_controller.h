@@ -98,6 +98,7 @@ private:
     RunnerSegment* removeHitSeg_ = nullptr;
     int removeHitIndex_ = -1;
     int lastJumps_ = 0;
+    bool wasFlying_ = false;
     std::string shownPose_;
 };
 

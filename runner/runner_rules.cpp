@@ -183,11 +183,12 @@ namespace {
 
 // One row text per segment: World1 (boar, forest) ... World7 (cougar, canyon). Rows sit between
 // z 10 and 52 so every segment begins and ends on clear ground; walking monsters walk 8 (boar) or
-// 4 (golem) units towards the runner.
+// 4 (golem) units towards the runner. Entry 0 opens every run: its middle lane, where the runner
+// starts, stays clear, so a first run (with the tutorial on screen) is not over in a second.
 const char* const kWorldRows[kFamilies][kSegmentsPerWorld] = {
     {
         // World1: boar, the oak forest
-        "14:b$B 30:Bh$ 46:$b. 46:.^.",
+        "16:.$. 28:b.B 40:.$. 44:B.h",
         "12:hhh 20:.$. 26:B.B 40:bbb 40:^^^",
         "20:w.. 22:.$. 26:..B 38:B.w 48:.b. 48:.^.",
         "12:$M$ 24:BhB 36:b.b 36:^.^ 46:B..",
@@ -197,7 +198,7 @@ const char* const kWorldRows[kFamilies][kSegmentsPerWorld] = {
     },
     {
         // World2: deer, the birch meadow
-        "14:.bh 28:hb. 42:B$B 42:.^.",
+        "16:.$. 28:h.b 42:B$B",
         "12:bhb 12:^.^ 26:$B$ 40:hbh",
         "14:o.o 22:.$. 30:.B. 42:b$b",
         "12:BB. 16:..$ 28:.BB 28:$.. 44:B.B",
@@ -207,7 +208,7 @@ const char* const kWorldRows[kFamilies][kSegmentsPerWorld] = {
     },
     {
         // World3: fox, the autumn wood
-        "14:hB. 28:.Bh 42:b.b 42:^.^",
+        "16:.$. 28:B.h 44:b$b",
         "18:w$w 30:bbb 30:.^. 42:B$B",
         "14:$b$ 26:BBh 42:hBB",
         "12:hbh 24:X.. 30:.B. 30:$.$ 44:ooo",
@@ -217,7 +218,7 @@ const char* const kWorldRows[kFamilies][kSegmentsPerWorld] = {
     },
     {
         // World4: tiger, the savanna
-        "14:g.B 30:B.g 30:.$. 46:.b. 46:.^.",
+        "16:.$. 28:g.B 44:B$g",
         "12:bBh 28:hBb 44:$.$",
         "14:d.. 24:.$. 30:..d 44:.d. 44:$..",
         "12:bbb 12:^^^ 24:hhh 36:B$B 48:b.b",
@@ -227,7 +228,7 @@ const char* const kWorldRows[kFamilies][kSegmentsPerWorld] = {
     },
     {
         // World5: wolf, the snowfield
-        "14:.B. 28:b.b 28:^$^ 42:hBh",
+        "16:.$. 28:b.b 28:^.^ 42:h$h",
         "12:ooo 26:B.B 26:.$. 40:.b.",
         "18:w.w 32:.h. 44:BbB 44:.^.",
         "12:hbb 26:bbh 26:.^^ 40:$B$",
@@ -237,7 +238,7 @@ const char* const kWorldRows[kFamilies][kSegmentsPerWorld] = {
     },
     {
         // World6: moose, the taiga lake shore
-        "14:B.b 28:b.B 28:^.. 42:.h.",
+        "16:.$. 28:B.b 42:b.B 42:.^.",
         "14:g$g 30:hhh 44:b.b 44:^.^",
         "14:bBh 30:$.$ 36:BB. 48:..b",
         "12:.o. 24:B$B 38:obo",
@@ -247,7 +248,7 @@ const char* const kWorldRows[kFamilies][kSegmentsPerWorld] = {
     },
     {
         // World7: cougar, the red canyon
-        "14:d.b 28:.$. 32:b.d 46:.h.",
+        "16:.$. 28:d.b 44:b.d",
         "12:hBh 28:$B$ 42:bbb 42:^^^",
         "14:g.. 24:.Bg 24:$.. 38:w.. 48:..b 48:.$.",
         "12:B.B 14:.$. 28:ohb 44:B.B",

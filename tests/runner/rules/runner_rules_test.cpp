@@ -193,3 +193,18 @@ TEST(RunnerRules, APadGivesAPowerJumpThatPassesThroughObstacles) {
 }
 
 }  // namespace
+
+namespace {
+TEST(RunnerRules, EveryRunOpensWithAClearMiddleLane) {
+    // The runner starts in the middle lane of entry 0 while a first run's tutorial is on screen.
+    for (int f = 0; f < runner::kFamilies; ++f) {
+        const runner::SegmentDef& d = runner::Segment(f, 0);
+        runner::RunnerSim s;
+        const runner::PlacedSegment one[1] = {{&d, 0.0f, 0, 0, nullptr}};
+        while (s.z < runner::kSegmentLength) {
+            runner::StepRunner(s);
+            ASSERT_LT(runner::FindHit(s, one, true).obstacle, 0) << "World" << f + 1 << " at z " << s.z;
+        }
+    }
+}
+}  // namespace

@@ -109,6 +109,7 @@ GameObject* ModalBox(GameObject* window, glm::vec2 size) {
     open->to = glm::vec3(1.0f);
     open->duration = 0.4f;
     open->ease = engine::Ease::OutBack;
+    open->ignoreTimeScale = true;  // the pause menu opens while the game stands still
     return box->gameObject();
 }
 

@@ -168,6 +168,11 @@ TEST_F(RunnerTest, HomePaysTheRunsCoinsIntoTheWalletOnce) {
     ui->OnButtonClick("Pause");
     EXPECT_EQ(engine::Time::timeScale, 0.0f);
     EXPECT_TRUE(ui->pauseShowing());
+    const float z = player->sim.z;
+    world.Step(40);
+    EXPECT_EQ(player->sim.z, z) << "the game stands still";
+    // The menu opens although the game stands still.
+    EXPECT_NEAR(engine::GameObject::Find("PauseMenu/Box")->transform().localScale().x, 1.0f, 0.01f);
     ui->OnButtonClick("Home");
     world.Step(10);
     EXPECT_EQ(ActiveScene(), core::kHubScene);

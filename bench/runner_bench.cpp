@@ -99,7 +99,8 @@ void RunnerSoak(benchmark::State& state) {
         for (int f = 0; f < frames; ++f) {
             const auto t0 = std::chrono::steady_clock::now();
             run.Frame();
-            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
             total += ms;
             worst = std::max(worst, ms);
             ++buckets[std::min(1000, int(ms * 100.0))];

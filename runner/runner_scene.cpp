@@ -457,7 +457,9 @@ std::string Command(const std::vector<std::string>& args, std::string& error) {
         }
         return "{\"language\":" + Json(engine::Localization::CurrentLanguage()) + "}";
     }
-    error = "runner state | lang English|Chinese | swipe left|right|up|down | autopilot on|off | select TAG SMALL";
+    error =
+        "runner state | lang English|Chinese | swipe left|right|up|down | autopilot on|off | select TAG "
+        "SMALL";
     return {};
 }
 

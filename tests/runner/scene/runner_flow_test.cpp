@@ -1,6 +1,7 @@
 // The runner's ways in and out: a clean build, restart, the rewarded continue, the distance banner.
 #include "ads/ads_clock.h"
 #include "ads/mobile_ads_manager.h"
+#include "engine/input/input.h"
 #include "engine/net/ad_automation.h"
 #include "engine/net/ad_networks.h"
 #include "engine/net/ad_settings.h"
@@ -122,6 +123,56 @@ TEST_F(RunnerFlowTest, TheDistanceBannersButtonGoesToTheBoardWithTheCoins) {
     world.Step(10);
     EXPECT_EQ(ActiveScene(), core::kHubScene);
     EXPECT_EQ(Coins(), before + run);
+}
+
+}  // namespace
+}  // namespace runner_test
+
+namespace runner_test {
+namespace {
+
+// Random taps, drags and keys for a while: nothing is logged as a warning or an error, the wallet
+// never goes below zero, and the back key always gets the player out.
+TEST_F(RunnerFlowTest, RandomPlayKeepsTheWalletSaneAndTheBackKeyLeadsOut) {
+    engine::Random::InitState(99);
+    const char* keys[] = {"left", "right", "up", "down", "a", "d", "w", "s", "space"};
+    for (int round = 0; round < 3; ++round) {
+        engine::Log::Clear();
+        Enter();
+        for (int i = 0; i < 400 && ActiveScene() == core::kRunnerScene; ++i) {
+            const int what = engine::Random::Range(0, 4);
+            const float x = engine::Random::Range(0.0f, 1280.0f), y = engine::Random::Range(0.0f, 720.0f);
+            if (what == 0) {  // a tap anywhere (buttons included)
+                engine::Input::InjectTouch(0, engine::TouchPhase::Began, x, y);
+                world.Step();
+                engine::Input::InjectTouch(0, engine::TouchPhase::Ended, x, y);
+            } else if (what == 1) {  // a drag
+                engine::Input::InjectTouch(0, engine::TouchPhase::Began, x, y);
+                world.Step();
+                engine::Input::InjectTouch(0, engine::TouchPhase::Moved,
+                                           x + engine::Random::Range(-300.0f, 300.0f),
+                                           y + engine::Random::Range(-300.0f, 300.0f));
+                world.Step();
+                engine::Input::InjectTouch(0, engine::TouchPhase::Ended, x, y);
+            } else {
+                const char* k = keys[engine::Random::Range(0, 9)];
+                engine::Input::InjectKey(k, true);
+                world.Step();
+                engine::Input::InjectKey(k, false);
+            }
+            world.Step(engine::Random::Range(1, 20));
+            ASSERT_GE(Coins(), 0);
+        }
+        EXPECT_EQ(WarningsAndErrors(), 0) << "round " << round;
+        if (ActiveScene() != core::kRunnerScene) continue;  // a tap found the way home
+        for (int press = 0; press < 3 && ActiveScene() == core::kRunnerScene; ++press) {
+            engine::Input::InjectKey("escape", true);
+            world.Step();
+            engine::Input::InjectKey("escape", false);
+            world.Step(15);
+        }
+        EXPECT_EQ(ActiveScene(), core::kHubScene) << "round " << round;
+    }
 }
 
 }  // namespace

@@ -47,9 +47,10 @@ void RunnerSegment::OnEnable() {
     walked.fill(0.0f);
     coinsTaken = 0;
     pickUpsTaken = 0;
-    for (auto* list : {&obstacleObjs, &coinObjs, &pickUpObjs, &padObjs})
-        for (auto& o : *list)
-            if (o && !o->activeSelf()) o->SetActive(true);
+    // Everything the last run through took away or hid comes back: coins, pick-ups, obstacles,
+    // and the decorations a Destroyer hid.
+    for (engine::Transform* child : transform().children())
+        if (!child->gameObject()->activeSelf()) child->gameObject()->SetActive(true);
 }
 
 void RunnerSegment::Reflect(engine::TypeBuilder<RunnerSegment>& t) {

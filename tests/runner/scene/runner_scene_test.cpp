@@ -32,6 +32,12 @@ TEST_F(RunnerTest, TheTrackStreamsAheadAndIsTakenAwayBehindWithoutCrashesOnAutop
     for (runner::RunnerSegment* s : gc->live) EXPECT_GT(s->placed.z + 128.0f + 64.0f, player->sim.z);
     EXPECT_GT(player->Coin, 0);
     EXPECT_EQ(ui->coinsText(), runner::FormatCoins(player->Coin));
+    // A segment ahead (many of them reused from the pool by now) shows everything it holds.
+    for (runner::RunnerSegment* s : gc->live) {
+        if (s->placed.z <= player->sim.z) continue;
+        for (engine::Transform* child : s->transform().children())
+            EXPECT_TRUE(child->gameObject()->activeSelf()) << child->gameObject()->name << " at " << s->placed.z;
+    }
 }
 
 TEST_F(RunnerTest, AfterSegmentFourComeFiveAndSixInPlay) {

@@ -13,6 +13,7 @@
 
 #include "core/art/animal_pose.h"
 #include "engine/log/log.h"
+#include "engine/object/static_reset.h"
 
 namespace core {
 
@@ -97,10 +98,18 @@ std::optional<AnimalPose> SampleRunnerPose(const AnimalRig&, std::string_view na
     return std::nullopt;
 }
 
+namespace {
+std::set<std::string, std::less<>>& Reported() {
+    static std::set<std::string, std::less<>> reported;  // each unknown name is reported once
+    return reported;
+}
+void ResetReported() { Reported().clear(); }
+}  // namespace
+WT_STATIC_RESET(ResetReported);
+
 void ReportUnknownAnimalPose(std::string_view name) {
-    static std::set<std::string, std::less<>> reported;
-    if (name.empty() || reported.count(name)) return;
-    reported.insert(std::string(name));
+    if (name.empty() || Reported().count(name)) return;
+    Reported().insert(std::string(name));
     engine::Log::Error("AnimalPose: no pose named \"" + std::string(name) + "\"");
 }
 

@@ -287,7 +287,7 @@ void BuildContinue(GameObject* dialogs, UIControl& ui, GameObject* uiObj) {
 
 void BuildGameEnd(GameObject* dialogs, UIControl& ui, GameObject* uiObj) {
     GameObject* window = Stretched("GameEndMenu", dialogs);
-    GameObject* box = ModalBox(window, {640, 560});
+    GameObject* box = ModalBox(window, {640, 500});
     look::Embolden(look::AddTextLabel(box, "EndTitle", {0.5f, 1.0f}, {0, -62}, {560, 76}, "RunnerRunOver", 58,
                                       look::Text()),
                    1.5f);

@@ -16,6 +16,7 @@
 #include "engine/render/scene/mesh_renderer.h"
 #include "runner/game_controller.h"
 #include "runner/monsters_control.h"
+#include "runner/player_camera.h"
 #include "runner/player_controller.h"
 #include "runner/runner_rules.h"
 
@@ -502,12 +503,31 @@ GameObject* BuildRunner(int animalIndex) {
         model->transform().SetLocalScale(glm::vec3(std::min(scale, scaleW * 1.6f)));
         pc->model = model;
     }
+    // The camera's target settles from high above the start onto the runner: the run's opening.
     GameObject* target = GameObject::Create("CameraTarget", root);
-    target->transform().SetLocalPosition({0.0f, 1.2f, 0.0f});
+    target->transform().SetLocalPosition({0.0f, 4.0f, 3.0f});
+    auto* settle = target->AddComponent<CamTargetMovement>();
+    settle->targetPosition = {0.0f, 1.2f, 0.0f};
+    settle->speed = 3.0f;
     return root;
 }
 
 }  // namespace
+
+GameObject* BuildRunUp(int family) {
+    const WorldLook& look = LookOf(family);
+    MeshBuilder b;
+    const float L = 48.0f;  // behind the start, where the opening camera looks from
+    b.Box({0, -0.06f, -L * 0.5f}, {64.0f, 0.1f, L}, look.ground);
+    b.Box({0, -0.005f, -L * 0.5f}, {6.6f, 0.02f, L}, look.track);
+    for (float x : {-3.5f, 3.5f}) b.Box({x, 0.06f, -L * 0.5f}, {0.4f, 0.14f, L}, look.verge);
+    for (int k = 0; k < 10; ++k) {
+        const float side = k % 2 ? 1.0f : -1.0f;
+        Decorate(b, family, 7, side, k,
+                 {side * (6.0f + 12.0f * Hash(family, 99, k)), 0.0f, -4.0f - 4.4f * float(k)});
+    }
+    return MeshObject("RunUp", nullptr, b.Build("RunnerRunUp"), {0, 0, 0});
+}
 
 void RegisterRunnerTemplates() {
     for (int f = 0; f < kFamilies; ++f)

@@ -37,6 +37,9 @@ const WorldLook& LookOf(int family);
 // "Body/ArmRight" moved by MonsterPoser. `kind` 0 wild boar, 1 rock golem, 2 ghost, 3 dragon.
 engine::GameObject* BuildMonsterModel(int kind, engine::GameObject* parent);
 
+// The ground behind the start of a run (the opening camera looks over it).
+engine::GameObject* BuildRunUp(int family);
+
 // Registers every template above. Safe to call again.
 void RegisterRunnerTemplates();
 

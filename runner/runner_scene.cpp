@@ -490,6 +490,7 @@ void BuildScene() {
     sun->transform().SetEulerAngles(engine::Light::kDefaultSunEuler);
 
     // The track pools: enough copies of each segment for the longest stretch the track can hold.
+    BuildRunUp(family);
     GameObject* blocks = GameObject::Create("NewBlockParent");
     for (int i = 0; i < kSegmentsPerWorld; ++i) {
         const int id = core::ObjectPoolManager::New(SegmentTemplateName(family, i), 5);

@@ -103,7 +103,9 @@ void UIControl::Update() {
             static const char* const kDigits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
             SetText(countdownText, kDigits[std::min(secs, 9)]);
         }
-        if (countdownRing) countdownRing->fillAmount = std::clamp(countdownLeft / kCountdown, 0.0f, 1.0f);
+        if (countdownRing)
+            countdownRing->fillAmount =
+                std::clamp(countdownLeft / std::max(0.1f, countdownSeconds), 0.0f, 1.0f);
         if (countdownLeft <= 0.0f) GameEnd();  // "Base Layer.finish"
     }
     if (punch_ > 0.0f && coinIcon) {
@@ -217,7 +219,7 @@ void UIControl::OnVideoAdFinished(const std::string& placement, engine::ShowResu
 void UIControl::ContinueScreen() {
     core::AudioManager::PauseMusic();
     isGameEnd = true;
-    countdownLeft = kCountdown;  // "ClockAnim"
+    countdownLeft = countdownSeconds;  // "ClockAnim"
     if (continuePriceText) SetText(continuePriceText, std::to_string(core::GameData::Coin_relive));
     if (walletText) SetText(walletText, std::to_string(core::GamePrefsKey::GetGameCoins()));
     Show(continueScreen, true);
@@ -294,6 +296,7 @@ void UIControl::Reflect(engine::TypeBuilder<UIControl>& t) {
     t.Field("multiplierValue", &UIControl::multiplierValue);
     t.Field("VideoAdShow", &UIControl::VideoAdShow);
     t.Field("countdownLeft", &UIControl::countdownLeft);
+    t.Field("countdownSeconds", &UIControl::countdownSeconds);
     t.Field("coinsPaid", &UIControl::coinsPaid);
     t.Field("continuesTaken", &UIControl::continuesTaken);
     t.Field("lastButton", &UIControl::lastButton);

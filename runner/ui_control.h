@@ -51,8 +51,9 @@ public:
     int countinueCount = 1;
     float multiplierValue = 1.0f;
     bool VideoAdShow = false;
-    float countdownLeft = 0.0f;  // the continue offer's clock ("ClockAnim" ... "Base Layer.finish")
-    bool coinsPaid = false;      // the run's coins went into the wallet
+    float countdownSeconds = kCountdown;  // how long the continue offer waits; set per scene
+    float countdownLeft = 0.0f;           // the continue offer's clock ("ClockAnim" ... "Base Layer.finish")
+    bool coinsPaid = false;               // the run's coins went into the wallet
     int continuesTaken = 0;
     std::string lastButton;
 

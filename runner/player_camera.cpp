@@ -1,6 +1,7 @@
 #include "runner/player_camera.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/object/static_reset.h"
 #include "engine/time/time.h"
@@ -24,7 +25,10 @@ void PlayerCamera::Start() {
     startLeft_ = currentCam == Cam::StartingCam ? startingTime : 0.0f;
 }
 
-void PlayerCamera::JumpAnimation() { ++jumpAnimations; }
+void PlayerCamera::JumpAnimation() {
+    ++jumpAnimations;
+    jumpBob_ = kJumpBobTime;  // "JumpAnimation": a small lift of the camera with the jump
+}
 
 void PlayerCamera::Update() {
     // The opening swoop: from where the scene put the camera to behind the runner.
@@ -51,7 +55,9 @@ void PlayerCamera::FixedUpdate() {
             camPositionX = Lerp(camPositionX, t.x, camChangeSpeedX);
             camPositionY = Lerp(camPositionY, t.y + offset.y, camChangeSpeedY);
             camPositionZ = Lerp(camPositionZ, t.z + offset.z, camChangeSpeedZ);
-            transform().SetPosition({camPositionX, camPositionY, camPositionZ});
+            jumpBob_ = std::max(0.0f, jumpBob_ - engine::Time::fixedDeltaTime);
+            transform().SetPosition(
+                {camPositionX, camPositionY + 0.35f * std::sin(3.14159265f * jumpBob_ / kJumpBobTime), camPositionZ});
             break;
         case Cam::flyModeCam:
             camPositionX = Lerp(camPositionX, t.x, camChangeSpeedX);

@@ -32,6 +32,8 @@ public:
     static void Reflect(engine::TypeBuilder<PlayerCamera>& t);
 
 private:
+    static constexpr float kJumpBobTime = 0.5f;
+    float jumpBob_ = 0.0f;
     float startLeft_ = 0.0f;
     glm::vec3 startFrom_{0.0f};
 };

@@ -213,11 +213,11 @@ void BuildHud(GameObject* canvas, UIControl& ui, ProgressBar& bars, GameObject* 
 }
 
 void BuildUnlockBanner(GameObject* canvas, UIControl& ui, GameObject* uiObj) {
-    engine::Panel* p = look::AddPanel(canvas, "UnlockPanel", {0.5f, 0.5f}, {0, 150}, {560, 120});
+    engine::Panel* p = look::AddPanel(canvas, "UnlockPanel", {0.5f, 0.0f}, {0, 96}, {560, 156});
     p->color = Rgb(0x58B947, 0.96f);
-    look::AddTextLabel(p->gameObject(), "UnlockText", {0.5f, 1.0f}, {0, -32}, {520, 44}, "RunnerTaskDone", 32,
+    look::AddTextLabel(p->gameObject(), "UnlockText", {0.5f, 1.0f}, {0, -36}, {520, 48}, "RunnerTaskDone", 32,
                        look::White());
-    Wire(look::AddButton(p->gameObject(), "ButtonToBoard", {0.5f, 0.0f}, {0, 38}, {240, 64}, "RunnerToBoard",
+    Wire(look::AddButton(p->gameObject(), "ButtonToBoard", {0.5f, 0.0f}, {0, 44}, {240, 64}, "RunnerToBoard",
                          false),
          uiObj, "YesBtnUnLock");
     p->gameObject()->SetActive(false);

@@ -137,8 +137,6 @@ void GameController::Awake() {
         }
     }
     // The two start segments.
-    const int world = core::GameCatalogue::IsAnimalTag(family) ? family : 0;
-    (void)world;
     for (int i = 0; i < 2; ++i) SpawnSegment(i, NewWayDistance * float(i));
     newWay_Index = 2;
 }

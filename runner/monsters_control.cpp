@@ -126,11 +126,22 @@ void MonsterPoser::Update() {
     const float dt = engine::Time::deltaTime;
     clock_ += dt;
     actionTime += dt;
-    engine::GameObject* go = gameObject();
-    engine::GameObject* body = go->FindChild("Body");
-    engine::GameObject* head = go->FindChild("Head");
-    engine::GameObject* armL = go->FindChild("Body/ArmLeft");
-    engine::GameObject* armR = go->FindChild("Body/ArmRight");
+    if (!partsFound_) {  // the model's parts, found once
+        partsFound_ = true;
+        engine::GameObject* go = gameObject();
+        auto find = [go](const char* path) -> engine::Transform* {
+            engine::GameObject* o = go->FindChild(path);
+            return o ? &o->transform() : nullptr;
+        };
+        body_ = find("Body");
+        head_ = find("Head");
+        armLeft_ = find("Body/ArmLeft");
+        armRight_ = find("Body/ArmRight");
+    }
+    engine::Transform* body = body_.get();
+    engine::Transform* head = head_.get();
+    engine::Transform* armL = armLeft_.get();
+    engine::Transform* armR = armRight_.get();
     const float a = action == "Idle" ? 0.0f : Bump01(actionTime / 0.8f);
     if (actionTime > 0.8f) action = "Idle";
     const float bob = std::sin(clock_ * (walking ? 12.0f : 3.0f));
@@ -173,15 +184,15 @@ void MonsterPoser::Update() {
         bodyRot.y = 40.0f * std::sin(actionTime * 8.0f);
     }
     if (body) {
-        body->transform().SetLocalPosition(bodyPos);
-        body->transform().SetLocalEulerAngles(bodyRot);
+        body->SetLocalPosition(bodyPos);
+        body->SetLocalEulerAngles(bodyRot);
     }
     if (head) {
-        head->transform().SetLocalPosition(bodyPos + headPos);
-        head->transform().SetLocalEulerAngles(bodyRot + headRot);
+        head->SetLocalPosition(bodyPos + headPos);
+        head->SetLocalEulerAngles(bodyRot + headRot);
     }
-    if (armL) armL->transform().SetLocalEulerAngles(armLRot);
-    if (armR) armR->transform().SetLocalEulerAngles(armRRot);
+    if (armL) armL->SetLocalEulerAngles(armLRot);
+    if (armR) armR->SetLocalEulerAngles(armRRot);
 }
 
 void MonsterPoser::Reflect(engine::TypeBuilder<MonsterPoser>& t) {

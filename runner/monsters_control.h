@@ -32,6 +32,8 @@ public:
 
 private:
     float clock_ = 0.0f;
+    bool partsFound_ = false;
+    engine::Ref<engine::Transform> body_, head_, armLeft_, armRight_;
 };
 
 class MonstersControl : public engine::Component {

@@ -56,8 +56,9 @@ void PlayerCamera::FixedUpdate() {
             camPositionY = Lerp(camPositionY, t.y + offset.y, camChangeSpeedY);
             camPositionZ = Lerp(camPositionZ, t.z + offset.z, camChangeSpeedZ);
             jumpBob_ = std::max(0.0f, jumpBob_ - engine::Time::fixedDeltaTime);
-            transform().SetPosition(
-                {camPositionX, camPositionY + 0.35f * std::sin(3.14159265f * jumpBob_ / kJumpBobTime), camPositionZ});
+            transform().SetPosition({camPositionX,
+                                     camPositionY + 0.35f * std::sin(3.14159265f * jumpBob_ / kJumpBobTime),
+                                     camPositionZ});
             break;
         case Cam::flyModeCam:
             camPositionX = Lerp(camPositionX, t.x, camChangeSpeedX);

@@ -203,9 +203,7 @@ void PlayerController::RespwanPlayer() {
     ++continues;
 }
 
-void PlayerController::Collect(const std::array<PlacedSegment, 16>& placed, int count) {
-    (void)placed;
-    (void)count;
+void PlayerController::Collect() {
     GameController* gc = GameController::Static.get();
     if (!gc) return;
     const Box me = sim.BoxNow();
@@ -341,7 +339,7 @@ void PlayerController::FixedUpdate() {
         const Hit hit = FindHit(sim, std::span<const PlacedSegment>(placed.data(), std::size_t(n)));
         if (hit.obstacle >= 0) Crash(hit.segment, hit.obstacle);
     }
-    Collect(placed, n);
+    Collect();
 }
 
 void PlayerController::ShowPose(float dt) {
@@ -567,7 +565,7 @@ void CoinControl::Update() {
     flyOffLeft_ -= dt;
     const float k = std::clamp(1.0f - flyOffLeft_ / 1.1f, 0.0f, 1.0f);
     newCoinPostionTarget = target + glm::vec3(-7.0f, 8.0f, 8.0f);
-    t.SetPosition(flyFrom_ + (newCoinPostionTarget - flyFrom_) * k + (target - flyFrom_) * 0.0f);
+    t.SetPosition(flyFrom_ + (newCoinPostionTarget - flyFrom_) * k);
     if (flyOffLeft_ <= 0.0f) {
         moveToPlayer = false;
         gameObject()->SetActive(false);  // shown again when its segment comes back

@@ -88,7 +88,7 @@ public:
 
 private:
     void Crash(int segment, int obstacle);
-    void Collect(const std::array<PlacedSegment, 16>& placed, int count);
+    void Collect();  // coins and power-ups the runner's box touches
     void ShowPose(float dt);
     core::AnimalRig* Rig() const;
     float crashedAt_ = -1.0f;

@@ -101,9 +101,8 @@ void Rock(MeshBuilder& b, glm::vec3 at, float s, glm::vec4 c) {
     b.Ellipsoid(at + glm::vec3(0, 0.25f * s, 0), glm::vec3(0.6f, 0.45f, 0.5f) * s, c, 0, {0, 30.0f * s, 0});
 }
 
-void Decorate(MeshBuilder& b, int family, int index, float side, int k, glm::vec3 at) {
+void Decorate(MeshBuilder& b, int family, int index, int k, glm::vec3 at) {
     const float s = 0.8f + 0.7f * Hash(family, index, k * 7 + 3);
-    const WorldLook& look = LookOf(family);
     const float r = Hash(family, index, k * 11 + 5);
     switch (family) {
         case 0:
@@ -170,8 +169,6 @@ void Decorate(MeshBuilder& b, int family, int index, float side, int k, glm::vec
                       Rgb(0xA8502C));  // a pillar
             break;
     }
-    (void)look;
-    (void)side;
 }
 
 std::shared_ptr<engine::Mesh> GroundMesh(int family, int index) {
@@ -191,7 +188,7 @@ std::shared_ptr<engine::Mesh> GroundMesh(int family, int index) {
         for (int i = 0; i < 14; ++i, ++k) {
             const float z = (float(i) + Hash(family, index, k)) * (L / 14.0f);
             const float x = side * (5.0f + 18.0f * Hash(family, index, k + 100));
-            Decorate(b, family, index, side, k, {x, 0.0f, z});
+            Decorate(b, family, index, k, {x, 0.0f, z});
         }
     m = b.Build("RunnerGround");
     return m;
@@ -315,7 +312,6 @@ MonsterMeshes MonsterParts(int kind) {
     if (it != cache.end()) return it->second;
     MonsterMeshes out;
     MeshBuilder body, head, al, ar;
-    const glm::vec4 eye = Rgb(0xFFF3B0);
     static const glm::vec3 kShoulders[] = {
         {0.3f, 0.9f, -0.5f}, {0.85f, 1.55f, 0.0f}, {0.4f, 1.6f, 0.0f}, {0.4f, 1.7f, 0.5f}};
     out.shoulder = kShoulders[std::clamp(kind, 0, 3)];
@@ -386,7 +382,6 @@ MonsterMeshes MonsterParts(int kind) {
             break;
         }
     }
-    (void)eye;
     out.body = body.Build("MonsterBody");
     out.head = head.Build("MonsterHead");
     out.armLeft = al.Build("MonsterArm");
@@ -523,7 +518,7 @@ GameObject* BuildRunUp(int family) {
     for (float x : {-3.5f, 3.5f}) b.Box({x, 0.06f, -L * 0.5f}, {0.4f, 0.14f, L}, look.verge);
     for (int k = 0; k < 10; ++k) {
         const float side = k % 2 ? 1.0f : -1.0f;
-        Decorate(b, family, 7, side, k,
+        Decorate(b, family, 7, k,
                  {side * (6.0f + 12.0f * Hash(family, 99, k)), 0.0f, -4.0f - 4.4f * float(k)});
     }
     return MeshObject("RunUp", nullptr, b.Build("RunnerRunUp"), {0, 0, 0});

@@ -118,7 +118,7 @@ SegmentDef ParseSegment(int family, int index, const std::string& rows, std::str
         while (i < rows.size() && rows[i] == ' ') ++i;
         if (i >= rows.size()) break;
         std::size_t colon = rows.find(':', i);
-        if (colon == std::string::npos || colon + 3 >= rows.size() + 0 || colon + 4 > rows.size()) {
+        if (colon == std::string::npos || colon + 4 > rows.size()) {
             fail("row without three cells at " + std::to_string(i));
             break;
         }

@@ -372,7 +372,14 @@ void PlayerController::ShowPose(float dt) {
     core::ApplyAnimalPose(*rig, pose, phase);
 }
 
-void PlayerController::Update() { ShowPose(engine::Time::deltaTime); }
+void PlayerController::Update() {
+    ShowPose(engine::Time::deltaTime);
+    if (shadow) {
+        const float k = std::clamp(1.0f - sim.y / 5.0f, 0.35f, 1.0f);
+        shadow->transform().SetLocalPosition({0.0f, 0.02f - sim.y, 0.0f});
+        shadow->transform().SetLocalScale({k, 1.0f, 1.5f * k});
+    }
+}
 
 void PlayerController::OnDestroy() {
     FlushMissions();

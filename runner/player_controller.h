@@ -56,6 +56,7 @@ public:
     engine::Ref<engine::GameObject> lastHitObj;
     engine::Ref<engine::GameObject> model;  // the animal model (AnimalModel on it)
     engine::Ref<engine::GameObject> coinParticle;
+    engine::Ref<engine::GameObject> shadow;  // stays on the ground, smaller the higher the animal
     engine::AudioClipPtr PickUpClip, SwipClip, RollClip, HitClip, JumpTriggerClip, JumpClip, YunClip;
 
     RunnerSim sim;             // the motion

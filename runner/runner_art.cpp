@@ -498,6 +498,14 @@ GameObject* BuildRunner(int animalIndex) {
         model->transform().SetLocalScale(glm::vec3(std::min(scale, scaleW * 1.6f)));
         pc->model = model;
     }
+    // A soft shadow on the ground under the animal (it stays on the ground when the animal jumps).
+    GameObject* shadow = GameObject::Create("Shadow", root);
+    shadow->AddComponent<engine::MeshRenderer>(engine::MakeCylinder(0.55f, 0.01f, Rgb(0x000000), 16),
+                                               engine::Material::Transparent(Rgb(0x000000, 0.28f)));
+    shadow->transform().SetLocalPosition({0.0f, 0.02f, 0.0f});
+    shadow->transform().SetLocalScale({1.0f, 1.0f, 1.5f});
+    pc->shadow = shadow;
+
     // The camera's target settles from high above the start onto the runner: the run's opening.
     GameObject* target = GameObject::Create("CameraTarget", root);
     target->transform().SetLocalPosition({0.0f, 4.0f, 3.0f});

@@ -207,7 +207,8 @@ void BuildHud(GameObject* canvas, UIControl& ui, ProgressBar& bars, GameObject* 
         look::AddPanel(hud, "HighestScoreBanner", {1.0f, 1.0f}, {-150, -136}, {230, 56})->gameObject();
     look::AddTextLabel(best, "HighestScoreTitle", {0.0f, 0.5f}, {54, 0}, {90, 36}, "Best", 26,
                        look::TextMuted());
-    ui.highestScoreText = Number(best, "HighestScoreText", {1.0f, 0.5f}, {-64, 0}, {110, 44}, 32);
+    ui.highestScoreText = Number(best, "HighestScoreText", {1.0f, 0.5f}, {-72, 0}, {130, 44}, 30);
+    ui.highestScoreText->autoSize = true;  // "1547.2" fits as well as "0"
     best->SetActive(false);
     ui.highestScore = best;
 }

@@ -125,6 +125,8 @@ void UIControl::Update() {
         bestHideAt_ = -1.0f;
         Show(highestScore, false);
     }
+    // The distance banner: slides in from 200 to the left in 0.6 s, stays, and 3 s after it came
+    // slides out the same way and hides. It keeps its resting place for the next one.
     if (panelunlcok && unlockSlide_ >= 0.0f) {
         unlockSlide_ = std::min(1.0f, unlockSlide_ + engine::Time::unscaledDeltaTime / 0.6f);
         const float k = 1.0f - (1.0f - unlockSlide_) * (1.0f - unlockSlide_);
@@ -132,8 +134,15 @@ void UIControl::Update() {
         if (unlockSlide_ >= 1.0f) unlockSlide_ = -1.0f;
     }
     if (unlockHideAt_ >= 0.0f && now >= unlockHideAt_) {
-        unlockHideAt_ = -1.0f;
-        Show(panelunlcok, false);
+        unlockOut_ = std::min(1.0f, unlockOut_ + engine::Time::unscaledDeltaTime / 0.6f);
+        if (panelunlcok)
+            panelunlcok->transform().SetLocalPosition(
+                lastposition + glm::vec3(-200.0f * unlockOut_ * unlockOut_, 0.0f, 0.0f));
+        if (unlockOut_ >= 1.0f) {
+            unlockHideAt_ = -1.0f;
+            Show(panelunlcok, false);
+            if (panelunlcok) panelunlcok->transform().SetLocalPosition(lastposition);
+        }
     }
     // The back key: pauses a run; elsewhere it leads out.
     if (engine::Input::GetKeyUp("escape")) {
@@ -274,8 +283,7 @@ void UIControl::ShowPowerIndicatorAnim(std::string_view text) {
 void UIControl::Multiplier_IngameCount() { SetText(multiplierCountText, FormatMultiplier(multiplierValue)); }
 
 void UIControl::ShowHighestIndicatorAnim() {
-    SetText(highestScoreText,
-            ShortestDecimal(std::round(engine::PlayerPrefs::GetFloat("BestDistance", 0.0f))));
+    SetText(highestScoreText, ShortestDecimal(engine::PlayerPrefs::GetFloat("BestDistance", 0.0f)));
     Show(highestScore, true);
     bestHideAt_ = engine::Time::time + 3.0f;
 }
@@ -285,7 +293,8 @@ void UIControl::ShowUnlockPanel() {
     Show(panelunlcok, true);
     unlockSlide_ = 0.0f;
     panelunlcok->transform().SetLocalPosition(lastposition + glm::vec3(-200.0f, 0.0f, 0.0f));
-    unlockHideAt_ = engine::Time::time + 3.6f;
+    unlockHideAt_ = engine::Time::time + 3.0f;
+    unlockOut_ = 0.0f;
 }
 
 void UIControl::Reflect(engine::TypeBuilder<UIControl>& t) {

@@ -89,6 +89,7 @@ private:
     void Leave(const char* scene);
     float powerHideAt_ = -1.0f, bestHideAt_ = -1.0f, bestShowAt_ = -1.0f, unlockHideAt_ = -1.0f;
     float unlockSlide_ = -1.0f;  // 0..1 while sliding in
+    float unlockOut_ = 0.0f;     // 0..1 while sliding out
     bool listening_ = false;
     float punch_ = 0.0f;
 };

@@ -208,3 +208,20 @@ TEST(RunnerRules, EveryRunOpensWithAClearMiddleLane) {
     }
 }
 }  // namespace
+
+namespace {
+TEST(RunnerRules, TheSideCheckSeesObstaclesBesideTheRunnerButNotMonsters) {
+    const runner::SegmentDef d = runner::ParseSegment(0, 0, "20:B.g");
+    const runner::PlacedSegment one[1] = {{&d, 0.0f, 0, 0, nullptr}};
+    runner::RunnerSim s;
+    s.z = 23.0f;  // beside the block (20..26) in lane one and the golem in lane three
+    EXPECT_TRUE(runner::SideBlocked(s, -1, one));
+    EXPECT_FALSE(runner::SideBlocked(s, 1, one)) << "monsters are not \"Obstacle\"s";
+    s.z = 30.0f;
+    EXPECT_FALSE(runner::SideBlocked(s, -1, one));
+    // Above the block's reach a jumping runner's side is free.
+    s.z = 23.0f;
+    s.y = 2.7f;
+    EXPECT_FALSE(runner::SideBlocked(s, -1, one));
+}
+}  // namespace

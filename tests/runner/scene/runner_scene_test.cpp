@@ -36,7 +36,8 @@ TEST_F(RunnerTest, TheTrackStreamsAheadAndIsTakenAwayBehindWithoutCrashesOnAutop
     for (runner::RunnerSegment* s : gc->live) {
         if (s->placed.z <= player->sim.z) continue;
         for (engine::Transform* child : s->transform().children())
-            EXPECT_TRUE(child->gameObject()->activeSelf()) << child->gameObject()->name << " at " << s->placed.z;
+            EXPECT_TRUE(child->gameObject()->activeSelf())
+                << child->gameObject()->name << " at " << s->placed.z;
     }
 }
 
@@ -197,6 +198,27 @@ TEST_F(RunnerTest, TheBackKeyPausesARunAndThenLeadsOut) {
     engine::Input::InjectKey("escape", false);
     world.Step(10);
     EXPECT_EQ(ActiveScene(), core::kHubScene);
+}
+
+TEST_F(RunnerTest, TheBackKeyDeclinesTheContinueAndLeavesTheGameEnd) {
+    Enter();
+    const int before = Coins();
+    ASSERT_TRUE(RunIntoSomething());
+    world.Step();
+    const int run = player->Coin;
+    auto escape = [&] {
+        engine::Input::InjectKey("escape", true);
+        world.Step();
+        engine::Input::InjectKey("escape", false);
+        world.Step();
+    };
+    escape();
+    EXPECT_TRUE(ui->gameEndShowing());
+    EXPECT_EQ(Coins(), before + run) << "paid when the run ended";
+    escape();
+    world.Step(10);
+    EXPECT_EQ(ActiveScene(), core::kHubScene);
+    EXPECT_EQ(Coins(), before + run) << "and only once";
 }
 
 TEST_F(RunnerTest, TheTutorialShowsOnTheFirstTwoRunsOnly) {

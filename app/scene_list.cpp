@@ -11,15 +11,6 @@
 #include "core/scene_names.h"
 #include "core/state/state_automation.h"
 #include "engine/net/ad_automation.h"
-#include "hub/hub_scene.h"
-#include "minigames/drawlines/drawlines_scene.h"
-#include "minigames/breaker/breaker_scene.h"
-#include "minigames/mathquiz/mathquiz_scene.h"
-#include "minigames/memory/memory_scene.h"
-#include "minigames/piano/piano_scene.h"
-#include "minigames/selector/selector_scene.h"
-#include "minigames/tiles2048/scene.h"
-#include "visit/visit_scene.h"
 #include "engine/object/game_object.h"
 #include "engine/object/scene.h"
 #include "engine/render/renderer.h"
@@ -28,6 +19,16 @@
 #include "engine/ui/controls.h"
 #include "engine/ui/ui.h"
 #include "engine/ui/ui_render.h"
+#include "hub/hub_scene.h"
+#include "minigames/breaker/breaker_scene.h"
+#include "minigames/drawlines/drawlines_scene.h"
+#include "minigames/mathquiz/mathquiz_scene.h"
+#include "minigames/memory/memory_scene.h"
+#include "minigames/piano/piano_scene.h"
+#include "minigames/selector/selector_scene.h"
+#include "minigames/tiles2048/scene.h"
+#include "runner/runner_scene.h"
+#include "visit/visit_scene.h"
 
 namespace app {
 
@@ -41,7 +42,7 @@ void RegisterGameCommands() {
 void RegisterScenes() {
     engine::UI::Install();
     RegisterGameCommands();
-    ads::InstallBootHooks();  // the logo scene makes the ads manager; the loading screen shows its ad
+    ads::InstallBootHooks();     // the logo scene makes the ads manager; the loading screen shows its ad
     core::RegisterBootScenes();  // the logo scene is build index 0
     hub::RegisterHubScene();     // "SceneMain", build index 3
     minigames::RegisterSelectorScene();
@@ -52,6 +53,7 @@ void RegisterScenes() {
     drawlines::RegisterScene();
     visit::RegisterScene();
     breaker::RegisterScene();
+    runner::RegisterScene();
     core::RegisterArtTemplates();
     core::RegisterGalleryScene();  // review only: --scene Gallery
     engine::SceneManager::Register(core::kTitleScene, BuildTitleScene);

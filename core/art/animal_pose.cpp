@@ -252,6 +252,7 @@ AnimalPoseKind KindOrSynonym(std::string_view name, bool* held) {
         if (held) *held = true;
         return AnimalPoseKind::Fall;
     }
+    if (held) ReportUnknownAnimalPose(name);  // a pose that is sampled, not just measured
     return AnimalPoseKind::Idle;
 }
 
@@ -317,6 +318,7 @@ AnimalPose SampleAnimalPose(const AnimalRig& rig, AnimalPoseKind kind, float t) 
 }
 
 AnimalPose SampleAnimalPose(const AnimalRig& rig, std::string_view pose, float t) {
+    if (auto runner = SampleRunnerPose(rig, pose, t)) return *runner;
     bool held = false;
     const AnimalPoseKind kind = KindOrSynonym(pose, &held);
     return held ? Fall(rig, 0.0f) : SampleAnimalPose(rig, kind, t);

@@ -21,6 +21,7 @@
 // plays its own `pose` field on its own clock.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -49,6 +50,11 @@ AnimalPose SampleAnimalPose(const AnimalRig& rig, std::string_view pose, float t
 // part transforms. Crossfades: apply the state being left with weight 1, then the next with the
 // fade's progress.
 void ApplyAnimalPose(AnimalRig& rig, std::string_view pose, float normalizedTime, float weight = 1.0f);
+// The runner's poses ("Double_Jump", "Roll", "CrashBack"; runner_poses.cpp), asked first; and the
+// error report of a pose name nobody knows.
+std::optional<AnimalPose> SampleRunnerPose(const AnimalRig& rig, std::string_view pose, float t);
+void ReportUnknownAnimalPose(std::string_view name);
+
 // Sets rig.pose and the part transforms from it.
 void WriteAnimalPose(AnimalRig& rig, const AnimalPose& pose);
 

@@ -14,6 +14,7 @@
 #include "minigames/mathquiz/mathquiz_scene.h"
 #include "minigames/selector/selector_scene.h"
 #include "minigames/tiles2048/scene.h"
+#include "minigames/zigzag/zigzag_scene.h"
 #include "engine/object/game_object.h"
 #include "engine/object/scene.h"
 #include "engine/render/renderer.h"
@@ -40,6 +41,7 @@ void RegisterScenes() {
     minigames::RegisterSelectorScene();
     tiles2048::RegisterScene();
     mathquiz::RegisterScene();
+    zigzag::RegisterScene();
     core::RegisterArtTemplates();
     core::RegisterGalleryScene();  // review only: --scene Gallery
     engine::SceneManager::Register(core::kTitleScene, BuildTitleScene);

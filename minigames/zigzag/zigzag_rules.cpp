@@ -30,7 +30,7 @@ int BuildSection(Layout& layout, const LayoutSettings& s, Draw& draw,
             layout.roadDirection = 0.0f;
         } else {
             p.position = layout.next + glm::vec3(0.0f, 0.0f, s.roadSize);
-            p.rotation = layout.nextRotation;
+            p.rotation = 0.0f;  // the template's own turn
             layout.roadDirection = 90.0f;
         }
         p.heading = layout.roadDirection;
@@ -51,7 +51,7 @@ int BuildSection(Layout& layout, const LayoutSettings& s, Draw& draw,
             p.entry = p.heading = layout.roadDirection;
             if (layout.roadDirection == 0.0f) {
                 p.position = layout.next + glm::vec3(0.0f, 0.0f, s.roadSize);
-                p.rotation = layout.nextRotation;
+                p.rotation = 0.0f;
             } else {
                 p.position = layout.next + glm::vec3(s.roadSize, 0.0f, 0.0f);
                 p.rotation = 90.0f;
@@ -140,6 +140,16 @@ GameOverPanel DecideGameOver(int& adsCounter, bool hasResultPanel, bool rewarded
         return GameOverPanel::ContinueOffer;
     }
     return GameOverPanel::Result;
+}
+
+bool TurnNow(const TurnPlan& plan, float now, float next) {
+    auto cost = [&](float x) {
+        if (x < plan.lo + 0.01f || x > plan.hi - 0.01f) return 1e6f;
+        float c = std::fabs(x - plan.at);
+        if (plan.hazard && std::fabs(x - plan.hazardAt) < 0.5f) c += 1e3f;
+        return c;
+    };
+    return cost(now) <= cost(next);
 }
 
 }  // namespace zigzag

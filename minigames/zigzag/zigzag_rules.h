@@ -182,7 +182,14 @@ struct TurnPlan {
     bool valid = false;
     std::int64_t corner = -1;
     float at = 0.0f;  // the coordinate along the current heading
+    bool hazard = false;
+    float hazardAt = 0.0f;  // where the next run's hazard lies across it
+    float lo = 0.0f, hi = 0.0f;  // the corner's extent along the current heading
 };
+
+// Whether to turn now at coordinate `now` rather than at `next` (the next frame's): the nearer
+// of the two to the plan wins, a point off the corner or beside the hazard never does.
+bool TurnNow(const TurnPlan& plan, float now, float next);
 template <class IsHazard>
 TurnPlan PlanTurn(const Road& road, std::int64_t piece, float heading, IsHazard&& isHazard) {
     TurnPlan plan;
@@ -222,6 +229,10 @@ TurnPlan PlanTurn(const Road& road, std::int64_t piece, float heading, IsHazard&
     plan.valid = true;
     plan.corner = c;
     plan.at = want;
+    plan.hazard = anyHazard;
+    plan.hazardAt = hazardAt;
+    plan.lo = centre - road.roadSize() * 0.5f;
+    plan.hi = centre + road.roadSize() * 0.5f;
     return plan;
 }
 

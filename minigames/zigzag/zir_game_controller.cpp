@@ -450,7 +450,8 @@ void ZIRGameController::AutopilotStep(float dt) {
     const glm::vec3 pos = p->transform().position();
     const float c = p->turnDirection < 45.0f ? pos.z : pos.x;
     const float travel = p->speed * (dt > 0.0f ? dt : 0.0f);
-    if (road_.Contains(plan.corner, pos) && c + travel * 0.5f >= plan.at) TurnPlayer();
+    if (!road_.Contains(plan.corner, pos)) return;
+    if (TurnNow(plan, c, c + travel)) TurnPlayer();
 }
 
 // ---- the pieces ----------------------------------------------------------------------------------

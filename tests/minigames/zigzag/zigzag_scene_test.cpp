@@ -163,6 +163,7 @@ TEST_F(ZigzagTest, AFastVehicleTakesEveryCornerAndTheRoadKeepsUp) {
     car->speed = 47.0f;  // 0.78 units a frame: fifteen times the car
     // Corners only: at this speed a frame's step is too coarse to thread between cones.
     for (zigzag::RoadSlot& slot : ctl->slots) slot.blocks[2]->touchFunctions.clear();
+    ctl->levelUpEveryScore = 1 << 30;  // and at this speed only
     world.StepSeconds(10.0f);
     EXPECT_FALSE(car->isFalling);
     EXPECT_TRUE(car->gameObject()->activeSelf());

@@ -156,7 +156,10 @@ void ZIRGameController::ChangeScore(int changeValue) {
     highScore = p.highScore;
     increaseCount = p.increaseCount;
     gameSpeed = p.gameSpeed;
-    if (c.bestBeaten) engine::PlayerPrefs::SetInt(ScoreKey(), highScore);
+    if (c.bestBeaten) {
+        if (scoreKey_.empty()) scoreKey_ = ScoreKey();
+        engine::PlayerPrefs::SetInt(scoreKey_, highScore);
+    }
     ShowLabels();
     if (c.speedStep) {
         if (!isPaused) engine::Time::timeScale = gameSpeed;
@@ -221,6 +224,7 @@ void ZIRGameController::Awake() {}
 void ZIRGameController::Start() {
     engine::VideoAdNetwork::AddListener(this);
     listening_ = true;
+    scoreKey_ = ScoreKey();  // the active scene's name + "_HighScore", made once
     ChangeScore(0);  // the run's first coin
     Hide(gameresultCanvas);
     Hide(gameisexitCanvas);
@@ -540,7 +544,7 @@ void ZIRGameController::Hide(const Ref<GameObject>& panel) {
 bool ZIRGameController::showing(const Ref<GameObject>& panel) const { return panel && panel->activeSelf(); }
 
 std::string ZIRGameController::ScoreKey() const {
-    return engine::SceneManager::GetActiveScene().name() + "_HighScore";
+    return scoreKey_.empty() ? engine::SceneManager::GetActiveScene().name() + "_HighScore" : scoreKey_;
 }
 
 ZIRPlayer* ZIRGameController::player() const {

@@ -184,6 +184,7 @@ private:
     int sections_ = 0;
     bool paid_ = false;
     bool listening_ = false;
+    std::string scoreKey_;
 };
 
 }  // namespace zigzag

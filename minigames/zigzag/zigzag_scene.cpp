@@ -65,6 +65,7 @@ GameObject* ModalBox(GameObject* window, glm::vec2 size) {
     open->to = glm::vec3(1.0f);
     open->duration = 0.35f;
     open->ease = engine::Ease::OutBack;
+    open->ignoreTimeScale = true;  // the panels open while the game's time stands still
     return box->gameObject();
 }
 
@@ -223,6 +224,7 @@ void BuildHud(GameObject* canvas, ZIRGameController& ctl, GameObject* ctlObj) {
     pop->to = glm::vec3(1.0f);
     pop->duration = 0.3f;
     pop->ease = engine::Ease::OutBack;
+    pop->ignoreTimeScale = true;
     msg->gameObject()->SetActive(false);
     ctl.messageObject = msg->gameObject();
 }
@@ -251,6 +253,7 @@ void BuildStartPanel(GameObject* canvas, ZIRGameController& ctl, GameObject* ctl
     pulse->to = glm::vec3(1.04f);
     pulse->duration = 0.7f;
     pulse->style = engine::TweenStyle::PingPong;
+    pulse->ignoreTimeScale = true;
     look::AddTextLabel(c, "HowTo", {0.5f, 0.0f}, {0, 70}, {500, 40}, "ZigzagHowTo", 26, look::TextMuted());
     Wire(look::AddButton(panel, "ButtonStartBack", {0.0f, 1.0f}, {90, -52}, {150, 72}, "Back", false), ctlObj,
          "ButtonIsExitGame");
@@ -287,7 +290,7 @@ void BuildDialogs(GameObject* dialogs, ZIRGameController& ctl, GameObject* ctlOb
     }
     {
         GameObject* window = Stretched("ContinuePanel", dialogs);
-        GameObject* box = ModalBox(window, {620, 420});
+        GameObject* box = ModalBox(window, {620, 380});
         engine::Label* title = look::AddTextLabel(box, "ContinueTitle", {0.5f, 1.0f}, {0, -66}, {560, 80},
                                                   "ZigzagContinueTitle", 54, look::Text());
         look::Embolden(title, 1.5f);

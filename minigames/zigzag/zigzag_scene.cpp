@@ -29,6 +29,7 @@
 #include "minigames/zigzag/zir_game_controller.h"
 #include "minigames/zigzag/zir_player.h"
 #include "minigames/zigzag/zir_tap_area.h"
+#include "minigames/zigzag/zir_text_by_platform.h"
 
 namespace zigzag {
 
@@ -244,9 +245,9 @@ void BuildStartPanel(GameObject* canvas, ZIRGameController& ctl, GameObject* ctl
     engine::Label* title =
         look::AddTextLabel(c, "StartTitle", {0.5f, 1.0f}, {0, -70}, {500, 90}, "Zigzag", 72, look::Text());
     look::Embolden(title, 2.0f);
-    // Desktop: the mouse clicks; the phone text would read "TAP TO START".
     engine::Label* start = look::AddTextLabel(c, "StartText", {0.5f, 0.5f}, {0, -5}, {500, 64},
-                                              "ZigzagClickToStart", 46, look::Primary());
+                                              "ZigzagTapToStart", 46, look::Primary());
+    start->gameObject()->AddComponent<ZIRTextByPlatform>();
     look::Embolden(start, 1.4f);
     auto* pulse = start->gameObject()->AddComponent<engine::TweenScale>();
     pulse->from = glm::vec3(0.94f);

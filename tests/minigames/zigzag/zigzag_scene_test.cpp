@@ -7,6 +7,7 @@
 #include "engine/ui/graphics.h"
 #include "minigames/zigzag/zir_block.h"
 #include "minigames/zigzag/zir_tap_area.h"
+#include "minigames/zigzag/zir_text_by_platform.h"
 #include "zigzag_fixture.h"
 
 namespace zigzag_test {
@@ -41,6 +42,19 @@ TEST_F(ZigzagTest, TheSceneWaitsOnTheStartPanelWithTheRoadBuiltAhead) {
     const glm::vec3 at = car->transform().position();
     world.StepSeconds(1.0f);
     EXPECT_EQ(car->transform().position(), at);
+}
+
+TEST_F(ZigzagTest, TheStartPromptFollowsThePlatform) {
+    Enter();
+    EXPECT_EQ(Obj("StartText")->GetComponent<engine::Label>()->text, "CLICK TO START");
+    const auto* byPlatform = Obj("StartText")->GetComponent<zigzag::ZIRTextByPlatform>();
+    EXPECT_EQ(byPlatform->KeyFor("Android"), "ZigzagTapToStart");
+    EXPECT_EQ(byPlatform->KeyFor("IPhonePlayer"), "ZigzagTapToStart");
+    EXPECT_EQ(byPlatform->KeyFor("WindowsPlayer"), "ZigzagClickToStart");
+    EXPECT_EQ(byPlatform->KeyFor("PS4"), "") << "the console text is not applied";
+    engine::Localization::SetLanguage("Chinese");
+    world.Step();
+    EXPECT_EQ(Obj("StartText")->GetComponent<engine::Label>()->text, "点击开始");
 }
 
 TEST_F(ZigzagTest, ARunThatCollectsNothingPaysTheFirstCoinOnLeaving) {

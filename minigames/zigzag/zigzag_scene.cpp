@@ -205,6 +205,16 @@ void BuildHud(GameObject* canvas, ZIRGameController& ctl, GameObject* ctlObj) {
 
     GameObject* hud = Stretched("HUD", canvas);
     ctl.label_score = HudCard(hud, "Score", {-250, -52}, 180, "Score");
+    {
+        // The score card pops on every pickup.
+        GameObject* card = GameObject::FindIncludingInactive("Score");
+        auto* pop = card->AddComponent<engine::TweenScale>();
+        pop->from = glm::vec3(1.18f);
+        pop->to = glm::vec3(1.0f);
+        pop->duration = 0.25f;
+        pop->ignoreTimeScale = true;
+        ctl.scorePop = card;
+    }
     ctl.label_bestscore = HudCard(hud, "Best", {-50, -52}, 180, "Best");
     ctl.label_coin = HudCard(hud, "Coin", {150, -52}, 180, nullptr, true);
     ctl.label_speed = HudCard(hud, "Speed", {350, -52}, 180, "ZigzagSpeed");

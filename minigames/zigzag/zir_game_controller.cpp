@@ -161,6 +161,12 @@ void ZIRGameController::ChangeScore(int changeValue) {
         engine::PlayerPrefs::SetInt(scoreKey_, highScore);
     }
     ShowLabels();
+    if (changeValue > 0)
+        if (GameObject* pop = scorePop.get())
+            if (auto* tween = pop->GetComponent<engine::TweenScale>()) {
+                tween->ResetToBeginning();
+                tween->PlayForward();
+            }
     if (c.speedStep) {
         if (!isPaused) engine::Time::timeScale = gameSpeed;
         PlaySpeedStepEffect(false);

@@ -104,6 +104,7 @@ public:
     bool gameStart = false;
     engine::Ref<engine::Label> label_score, label_bestscore, label_coin, label_speed;
     engine::Ref<engine::Label> youscore, youbestcoin, youcoin;
+    engine::Ref<engine::GameObject> scorePop;  // a HUD card with a TweenScale replayed on points
     bool VideoAdShow = false;
     // The scene's road: the start pieces it lays before the first section (along +z from the
     // origin), the ring size and the pools (set by the scene; see zigzag_scene.cpp).

@@ -3,8 +3,8 @@
 // restarts the scene as a player would):
 //   ZigzagSoak30Min   30 simulated minutes at 60 frames a second: resident memory at minute 1 and
 //                     minute 30 (rssRatio), the scene's objects and live components at both
-//                     (flat: the road is a pool), runs played, the best score, and the mean and
-//                     worst logic frame (the whole Runtime step of the scene; the frames that
+//                     (flat: the road is a pool), runs played, the best score, and the mean, 99th
+//                     percentile and worst logic frame (the whole Runtime step of the scene; the frames that
 //                     reload the scene for a new run are counted apart, restartWorstUs)
 //   ZigzagFrame       one steady logic frame of a run in progress
 #include <benchmark/benchmark.h>
@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <vector>
 
 #include "core/scene_names.h"
 #include "engine/log/log.h"
@@ -82,6 +83,8 @@ void ZigzagSoak30Min(benchmark::State& state) {
         constexpr int kPerMinute = 60 * 60;
         double rss1 = 0, obj1 = 0, comp1 = 0, sumUs = 0, worstUs = 0, reloadUs = 0;
         long frames = 0;
+        std::vector<float> steady;
+        steady.reserve(30 * 60 * 60);
         for (int minute = 1; minute <= 30; ++minute) {
             for (int f = 0; f < kPerMinute; ++f) {
                 const auto t0 = std::chrono::steady_clock::now();
@@ -94,7 +97,10 @@ void ZigzagSoak30Min(benchmark::State& state) {
                 }
                 sumUs += us;
                 ++frames;
-                if (minute > 1) worstUs = std::max(worstUs, us);
+                if (minute > 1) {
+                    worstUs = std::max(worstUs, us);
+                    steady.push_back(float(us));
+                }
             }
             if (minute == 1) {
                 rss1 = RssMb();
@@ -114,6 +120,8 @@ void ZigzagSoak30Min(benchmark::State& state) {
         state.counters["bestScore"] = d.best;
         state.counters["frameMeanUs"] = sumUs / double(frames);
         state.counters["frameWorstUs"] = worstUs;
+        std::sort(steady.begin(), steady.end());
+        state.counters["frameP99Us"] = steady.empty() ? 0.0 : double(steady[steady.size() * 99 / 100]);
         state.counters["restartWorstUs"] = reloadUs;
     }
 }

@@ -241,4 +241,16 @@ MeshPtr CrashPuff() {
     return b.Build("ZigzagCrash");
 }
 
+MeshPtr Sparkle(glm::vec4 color) {
+    MeshBuilder b;
+    for (int i = 0; i < 8; ++i) {
+        const float a = float(i) * 0.7854f;
+        const float r = i % 2 == 0 ? 0.38f : 0.26f;
+        const vec3 p{r * std::cos(a), 0.08f * float(i % 3), r * std::sin(a)};
+        b.Ellipsoid(p, vec3(i % 2 == 0 ? 0.07f : 0.05f), i % 2 == 0 ? color : palette::White(), 0);
+    }
+    b.Ellipsoid({0, 0.05f, 0}, vec3(0.1f), Lighten(color, 0.5f), 0);
+    return b.Build("ZigzagSparkle");
+}
+
 }  // namespace zigzag::art

@@ -12,10 +12,12 @@
 //   pickups and hazards (pivot on the road): Gem() (cyan, floats), GoldCoin() (big, floats),
 //     TrafficCone() (the hazard)
 //   decorations (pivot on the ground): PineTree(), RoundTree(), Boulder(), Bush(), FlowerPatch()
-//   CrashPuff()  a dust cloud with a few sparks
+//   CrashPuff()  a dust cloud with a few sparks; Sparkle(color) the burst of a taken pickup
 #pragma once
 
 #include <memory>
+
+#include <glm/vec4.hpp>
 
 #include "engine/render/mesh.h"
 
@@ -40,5 +42,7 @@ MeshPtr Boulder();
 MeshPtr Bush();
 MeshPtr FlowerPatch();
 MeshPtr CrashPuff();
+// A burst of small sparkles in `color` (drawn unlit), about 0.8 across.
+MeshPtr Sparkle(glm::vec4 color);
 
 }  // namespace zigzag::art

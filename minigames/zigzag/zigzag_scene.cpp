@@ -140,6 +140,19 @@ void BuildWorld(ZIRGameController& ctl, GameObject* ctlObj, int vehicle) {
     const art::MeshPtr dropMeshes[] = {art::Gem(), art::GoldCoin(), art::TrafficCone()};
     const art::MeshPtr detailMeshes[] = {art::PineTree(), art::RoundTree(), art::Boulder(), art::Bush(),
                                          art::FlowerPatch()};
+    // The bursts of taken pickups (one per kind, reused).
+    GameObject* bursts[2] = {};
+    const glm::vec4 burstColors[2] = {Rgb(0x3FD0E8), look::Coin()};
+    for (int k = 0; k < 2; ++k) {
+        bursts[k] = GameObject::Create(k == 0 ? "GemBurst" : "GoldBurst");
+        engine::Material unlit;
+        unlit.lit = false;
+        bursts[k]->AddComponent<engine::MeshRenderer>(art::Sparkle(burstColors[k]), unlit);
+        auto* fade = bursts[k]->AddComponent<ZIRRemoveAfterTime>();
+        fade->removeAfter = 0.35f;
+        fade->grow = 2.5f;
+        bursts[k]->SetActive(false);
+    }
     GameObject* road = GameObject::Create("Road");
     for (int i = 0; i < kRoadSlots; ++i) {
         GameObject* slotObj = GameObject::Create("Slot" + std::to_string(i), road);
@@ -159,6 +172,7 @@ void BuildWorld(ZIRGameController& ctl, GameObject* ctlObj, int vehicle) {
                 d->tag = "Pickup";
                 block->touchFunctions = {{"ChangeScore", "GameController", k == 0 ? 100.0f : 250.0f}};
                 block->removeAfterTouches = 1;
+                block->deathEffect = bursts[k];
                 block->soundHit = k == 0 ? Sounds::Gem() : Sounds::Gold();
                 block->touchRadius = 0.5f;
                 d->AddComponent<ZIRSpin>()->degreesPerSecond = k == 0 ? 110.0f : 150.0f;

@@ -33,7 +33,30 @@ void ZIRBlock::Touch(engine::GameObject* other) {
             if (auto* source = s->GetComponent<engine::AudioSource>()) source->PlayOneShot(soundHit);
     }
     // A removable block goes back to its pool (the road lays it out again later).
-    if (isRemovable && touches >= touchesToRemove_) gameObject()->SetActive(false);
+    if (isRemovable && touches >= touchesToRemove_) {
+        if (engine::GameObject* fx = deathEffect.get()) {
+            fx->transform().SetPosition(transform().position() + glm::vec3(0.0f, 0.5f, 0.0f));
+            fx->SetActive(false);  // shown again from its start
+            fx->SetActive(true);
+        }
+        gameObject()->SetActive(false);
+    }
+}
+
+void ZIRRemoveAfterTime::OnEnable() {
+    age = 0.0f;
+    transform().SetLocalScale(glm::vec3(1.0f));
+}
+
+void ZIRRemoveAfterTime::Update() {
+    age += engine::Time::deltaTime;
+    transform().SetLocalScale(glm::vec3(1.0f + grow * age));
+    if (age >= removeAfter) gameObject()->SetActive(false);
+}
+
+void ZIRRemoveAfterTime::Reflect(engine::TypeBuilder<ZIRRemoveAfterTime>& t) {
+    t.Field("removeAfter", &ZIRRemoveAfterTime::removeAfter);
+    t.Field("age", &ZIRRemoveAfterTime::age);
 }
 
 void ZIRBlock::Reflect(engine::TypeBuilder<ZIRBlock>& t) {

@@ -32,6 +32,8 @@ public:
     std::string hitAnimation;    // no clip in this scene: the touch is told by sound and HUD
     engine::AudioClipPtr soundHit;
     std::string soundSourceTag = "GameController";
+    // Shown 0.5 above the block when it disappears (a pooled effect that hides itself).
+    engine::Ref<engine::GameObject> deathEffect;
     float touchRadius = 0.4f;
     int touches = 0;  // touches since the block was last laid on the road
 
@@ -47,6 +49,19 @@ public:
 
 private:
     int touchesToRemove_ = 0;
+};
+
+// ZIRRemoveAfterTime: an effect that goes away `removeAfter` seconds of game time after it was
+// shown, growing a little meanwhile (pooled: it hides instead of being destroyed).
+class ZIRRemoveAfterTime : public engine::Component {
+    WT_COMPONENT(ZIRRemoveAfterTime)
+public:
+    float removeAfter = 1.0f;
+    float grow = 1.5f;  // scale gained per second
+    float age = 0.0f;
+    void OnEnable() override;
+    void Update() override;
+    static void Reflect(engine::TypeBuilder<ZIRRemoveAfterTime>& t);
 };
 
 class ZIRSpin : public engine::Component {

@@ -214,6 +214,11 @@ TEST_F(ZigzagTest, TheGemOnTheRoadScoresOnceAndTheConeEndsTheRun) {
     EXPECT_EQ(ctl->score, 100);
     EXPECT_EQ(ctl->coin, 2);
     EXPECT_FALSE(gem->gameObject()->activeSelf()) << "back to the pool";
+    // Its burst shows half a unit above it and goes by itself.
+    ASSERT_TRUE(Active("GemBurst"));
+    EXPECT_NEAR(Obj("GemBurst")->transform().position().y, gem->transform().position().y + 0.5f, 1e-4f);
+    world.StepSeconds(0.5f);
+    EXPECT_FALSE(Active("GemBurst"));
     EXPECT_EQ(engine::PlayerPrefs::GetInt(key, -1), 100);
     cone->gameObject()->SetActive(true);
     cone->Touch(ctl->gameObject());  // only the vehicle sets it off

@@ -35,7 +35,6 @@ int BuildSection(Layout& layout, const LayoutSettings& s, Draw& draw,
         }
         p.heading = layout.roadDirection;
         layout.next = p.position;
-        layout.nextRotation = p.rotation;
         layout.previousWasATurn = true;
         out[0] = p;
         return 1;
@@ -57,7 +56,6 @@ int BuildSection(Layout& layout, const LayoutSettings& s, Draw& draw,
                 p.rotation = 90.0f;
             }
             layout.next = p.position;
-            layout.nextRotation = p.rotation;
             const glm::vec3 right = HeadingRight(p.rotation);
             if (s.dropKinds > 0) {
                 p.drop = draw.Pick(s.dropKinds);

@@ -45,7 +45,9 @@ struct LayoutSettings {
 
 struct Piece {
     glm::vec3 position{0.0f};
-    float rotation = 0.0f;  // the piece's own turn: 0 (straight along +z, corner from +z), 90, 180
+    // The piece's own turn: 0 for pieces laid at +z (the template's turn: a straight along +z, a
+    // corner from +z to +x), 90 for straights along +x, 180 for corners from +x to +z.
+    float rotation = 0.0f;
     bool corner = false;
     float heading = 0.0f;  // the heading a vehicle leaves this piece with (a corner: the new one)
     float entry = 0.0f;    // the heading a vehicle comes onto it with
@@ -59,7 +61,6 @@ struct Piece {
 // The state of the builder: the last piece laid and the heading of the road being built.
 struct Layout {
     glm::vec3 next{0.0f};  // nextRoadSection's position
-    float nextRotation = 0.0f;
     float roadDirection = 0.0f;  // 0 = along +z, 90 = along +x
     bool previousWasATurn = false;
 };

@@ -259,7 +259,7 @@ void ZIRGameController::Start() {
     if (!cameraObject) cameraObject = GameObject::FindWithTag("MainCamera");
 
     StartRoad();
-    Pause();
+    if (!gameStart) Pause();  // the run waits on the start panel (unless it was started already)
 }
 
 void ZIRGameController::Update() {

@@ -372,3 +372,24 @@ TEST_F(ZigzagTest, ConfirmingTheExitDuringTheCrashWaitEndsItOnce) {
 
 }  // namespace
 }  // namespace zigzag_test
+
+namespace zigzag_test {
+namespace {
+
+TEST_F(ZigzagTest, WithTheAdsManagerLeavingGoesThroughItsInterstitialEvenWithTimeHeld) {
+    InstallAds();
+    ads::MobileAdsManager& ads = *ads::MobileAdsManager::Instance;
+    ASSERT_TRUE(world.StepUntil([&] { return ads.IsInterstitialReady(); }, 1200));
+    EnterAndStart();
+    const int wallet = core::GamePrefsKey::GetGameCoins();
+    Key("escape");  // the confirmation: time stands still
+    ASSERT_EQ(engine::Time::timeScale, 0.0f);
+    Key("escape");  // and leave
+    EXPECT_EQ(ads.NextSceneName, core::kSelectorScene);
+    EXPECT_EQ(core::GamePrefsKey::GetGameCoins(), wallet + 1);
+    EXPECT_TRUE(world.StepUntil([] { return ActiveScene() == core::kSelectorScene; }, 3000));
+    EXPECT_EQ(core::GamePrefsKey::GetGameCoins(), wallet + 1) << "paid once";
+}
+
+}  // namespace
+}  // namespace zigzag_test

@@ -27,6 +27,7 @@
 #include "minigames/piano/piano_scene.h"
 #include "minigames/selector/selector_scene.h"
 #include "minigames/tiles2048/scene.h"
+#include "minigames/zigzag/zigzag_scene.h"
 #include "runner/runner_scene.h"
 #include "visit/visit_scene.h"
 
@@ -54,6 +55,7 @@ void RegisterScenes() {
     visit::RegisterScene();
     breaker::RegisterScene();
     runner::RegisterScene();
+    zigzag::RegisterScene();
     core::RegisterArtTemplates();
     core::RegisterGalleryScene();  // review only: --scene Gallery
     engine::SceneManager::Register(core::kTitleScene, BuildTitleScene);

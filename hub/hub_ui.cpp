@@ -40,10 +40,6 @@ engine::Button* Wire(engine::Button* b, GameObject* target, const char* op, engi
     return b;
 }
 
-GameObject* Stretched(std::string name, GameObject* parent) {
-    return engine::UI::CreateStretched(std::move(name), parent)->gameObject();
-}
-
 engine::TweenScale* Pop(GameObject* obj, float from = 0.1f, float seconds = 0.4f) {
     auto* t = obj->AddComponent<engine::TweenScale>();
     t->from = glm::vec3(from);

@@ -91,26 +91,9 @@ const Sounds& TheSounds() {
 
 // ---- interface pieces -----------------------------------------------------------------------------
 
-GameObject* Stretched(std::string name, GameObject* parent) {
-    return engine::UI::CreateStretched(std::move(name), parent)->gameObject();
-}
-
 engine::Button* Wire(engine::Button* button, GameObject* ui, const char* name) {
     button->AddCall(ui, "OnButtonClick", std::string(name));
     return button;
-}
-
-GameObject* ModalBox(GameObject* window, glm::vec2 size) {
-    Stretched("Veil", window)->AddComponent<engine::Image>()->color = look::Veil();
-    engine::Panel* box = look::AddPanel(window, "Box", {0.5f, 0.5f}, {0, 0}, size);
-    box->color.a = 1.0f;
-    auto* open = box->gameObject()->AddComponent<engine::TweenScale>();
-    open->from = glm::vec3(0.1f);
-    open->to = glm::vec3(1.0f);
-    open->duration = 0.4f;
-    open->ease = engine::Ease::OutBack;
-    open->ignoreTimeScale = true;  // the pause menu opens while the game stands still
-    return box->gameObject();
 }
 
 engine::Label* Number(GameObject* parent, std::string name, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
@@ -148,7 +131,7 @@ engine::Widget* Bar(GameObject* parent, const char* name, glm::vec4 color, engin
 }
 
 void BuildHud(GameObject* canvas, UIControl& ui, ProgressBar& bars, GameObject* uiObj) {
-    GameObject* hud = Stretched("HUD", canvas);
+    GameObject* hud = look::Stretched("HUD", canvas);
     ui.HUD = hud;
 
     GameObject* coins = look::AddPanel(hud, "CoinPanel", {0.0f, 1.0f}, {130, -52}, {220, 76})->gameObject();
@@ -226,8 +209,8 @@ void BuildUnlockBanner(GameObject* canvas, UIControl& ui, GameObject* uiObj) {
 }
 
 void BuildPause(GameObject* dialogs, UIControl& ui, GameObject* uiObj) {
-    GameObject* window = Stretched("PauseMenu", dialogs);
-    GameObject* box = ModalBox(window, {520, 440});
+    GameObject* window = look::Stretched("PauseMenu", dialogs);
+    GameObject* box = look::ModalBox(window, {520, 440});
     look::Embolden(
         look::AddTextLabel(box, "PauseTitle", {0.5f, 1.0f}, {0, -62}, {460, 70}, "Paused", 52, look::Text()));
     Wire(look::AddButton(box, "ButtonResume", {0.5f, 0.5f}, {0, 30}, {320, 84}, "Resume", true), uiObj,
@@ -241,8 +224,8 @@ void BuildPause(GameObject* dialogs, UIControl& ui, GameObject* uiObj) {
 }
 
 void BuildContinue(GameObject* dialogs, UIControl& ui, GameObject* uiObj) {
-    GameObject* window = Stretched("ContinueScreen", dialogs);
-    GameObject* box = ModalBox(window, {600, 500});
+    GameObject* window = look::Stretched("ContinueScreen", dialogs);
+    GameObject* box = look::ModalBox(window, {600, 500});
     look::Embolden(look::AddTextLabel(box, "ContinueTitle", {0.5f, 1.0f}, {0, -58}, {540, 70},
                                       "RunnerContinue", 52, look::Text()),
                    1.5f);
@@ -275,8 +258,8 @@ void BuildContinue(GameObject* dialogs, UIControl& ui, GameObject* uiObj) {
     window->SetActive(false);
     ui.continueScreen = window;
 
-    GameObject* poor = Stretched("NotEnoughCoins", dialogs);
-    GameObject* pbox = ModalBox(poor, {520, 300});
+    GameObject* poor = look::Stretched("NotEnoughCoins", dialogs);
+    GameObject* pbox = look::ModalBox(poor, {520, 300});
     look::AddCoinIcon(pbox, "PoorCoin", {0.5f, 1.0f}, {0, -64}, 64);
     look::Embolden(look::AddTextLabel(pbox, "NotEnoughText", {0.5f, 1.0f}, {0, -140}, {460, 56},
                                       "RunnerNotEnough", 40, look::Warning()));
@@ -287,8 +270,8 @@ void BuildContinue(GameObject* dialogs, UIControl& ui, GameObject* uiObj) {
 }
 
 void BuildGameEnd(GameObject* dialogs, UIControl& ui, GameObject* uiObj) {
-    GameObject* window = Stretched("GameEndMenu", dialogs);
-    GameObject* box = ModalBox(window, {640, 500});
+    GameObject* window = look::Stretched("GameEndMenu", dialogs);
+    GameObject* box = look::ModalBox(window, {640, 500});
     look::Embolden(look::AddTextLabel(box, "EndTitle", {0.5f, 1.0f}, {0, -62}, {560, 76}, "RunnerRunOver", 58,
                                       look::Text()),
                    1.5f);
@@ -335,7 +318,7 @@ void BuildGameEnd(GameObject* dialogs, UIControl& ui, GameObject* uiObj) {
     window->SetActive(false);
     ui.GameEndMenuParent = window;
 
-    GameObject* loading = Stretched("LoadingPanel", dialogs);
+    GameObject* loading = look::Stretched("LoadingPanel", dialogs);
     loading->AddComponent<engine::Image>()->color = look::Veil();
     look::AddTextLabel(look::AddPanel(loading, "LoadingBox", {0.5f, 0.5f}, {0, 0}, {360, 110})->gameObject(),
                        "LoadingText", {0.5f, 0.5f}, {0, 0}, {320, 60}, "Loading", 40, look::Text());
@@ -344,8 +327,8 @@ void BuildGameEnd(GameObject* dialogs, UIControl& ui, GameObject* uiObj) {
 }
 
 void BuildTutorial(GameObject* canvas, GameObject* hud) {
-    GameObject* obj = Stretched("Tutorial", canvas);
-    GameObject* parent = Stretched("TutorialParent", obj);
+    GameObject* obj = look::Stretched("Tutorial", canvas);
+    GameObject* parent = look::Stretched("TutorialParent", obj);
     engine::Panel* p = look::AddPanel(parent, "HintBox", {0.5f, 0.0f}, {0, 150}, {520, 170});
     auto* t = obj->AddComponent<Tutorials>();
     t->swipeInfo =

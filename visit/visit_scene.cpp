@@ -495,15 +495,11 @@ engine::Button* SpriteButton(GameObject* parent, const std::string& name, vec2 a
     return Wire(b, target, op);
 }
 
-GameObject* Stretched(const std::string& name, GameObject* parent) {
-    return engine::UI::CreateStretched(name, parent)->gameObject();
-}
-
 // A window: a veil over the screen and a box named `boxName` in the middle.
 GameObject* Window(GameObject* canvas, const std::string& name, const std::string& boxName, vec2 size,
                    GameObject** box) {
-    GameObject* w = Stretched(name, canvas);
-    Stretched("Veil", w)->AddComponent<engine::Image>()->color = look::Veil();
+    GameObject* w = look::Stretched(name, canvas);
+    look::Stretched("Veil", w)->AddComponent<engine::Image>()->color = look::Veil();
     engine::Panel* p = look::AddPanel(w, boxName, {0.5f, 0.5f}, {0, 0}, size);
     p->color.a = 1.0f;
     *box = p->gameObject();
@@ -637,7 +633,7 @@ void BuildPanel(UIPlayerMove& ui, GameObject* panel, PlayerSceneVisitManager& m,
 
 void BuildWindows(UIPlayerMove& ui, GameObject* canvas, GameObject* panel) {
     // The damage flash, under the windows.
-    GameObject* dmg = Stretched("Damage", canvas);
+    GameObject* dmg = look::Stretched("Damage", canvas);
     auto* red = dmg->AddComponent<engine::Image>();
     red->color = Rgb(0xE74C3C);
     red->raycastTarget = false;
@@ -821,7 +817,7 @@ void BuildScene() {
 
     // The controls panel and its windows.
     GameObject* canvas = look::AddCanvas("Canvas");
-    GameObject* panel = Stretched("UIPlayerMove", canvas);
+    GameObject* panel = look::Stretched("UIPlayerMove", canvas);
     auto* ui = panel->AddComponent<UIPlayerMove>();
     ui->sceneback = core::kHubScene;
     BuildPanel(*ui, panel, *manager, map);

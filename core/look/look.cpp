@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "core/audio/audio_manager.h"
 #include "core/boot/scene_controller.h"
 #include "core/boot/spin_icon.h"
 #include "core/text/text_lookup.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/controls.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/sprites.h"
+#include "engine/ui/tweens.h"
 #include "engine/ui/ui.h"
 #include "engine/ui/widget.h"
 
@@ -315,6 +317,44 @@ const char* SpinnerSprite() {
         engine::SpriteRegistry::Add(kName, texture, engine::Rect(0, 0, 1, 1), {float(kSize), float(kSize)},
                                     texture->Id());
     return kName;
+}
+
+GameObject* Stretched(std::string name, GameObject* parent) {
+    return UI::CreateStretched(std::move(name), parent)->gameObject();
+}
+
+engine::Button* Bind(engine::Button* button, GameObject* target, const char* operation,
+                     engine::Value argument) {
+    button->AddCall(target, operation, std::move(argument));
+    button->AddListener([] { core::AudioManager::PlayButtonClick(); });
+    return button;
+}
+
+GameObject* ModalBox(GameObject* window, glm::vec2 size, glm::vec2 pos, float openSeconds) {
+    Stretched("Veil", window)->AddComponent<engine::Image>()->color = Veil();
+    engine::Panel* box = AddPanel(window, "Box", {0.5f, 0.5f}, pos, size);
+    box->color.a = 1.0f;
+    auto* open = box->gameObject()->AddComponent<engine::TweenScale>();
+    open->from = glm::vec3(0.1f);
+    open->to = glm::vec3(1.0f);
+    open->duration = openSeconds;
+    open->ease = engine::Ease::OutBack;
+    open->ignoreTimeScale = true;
+    return box->gameObject();
+}
+
+engine::Label* AddResultRow(GameObject* box, const char* name, const char* textKey, float y) {
+    GameObject* row =
+        AddRect(box, name, {0.5f, 1.0f}, {0, y}, {440, 60}, engine::Rgb(0xF3E6CF), 16)->gameObject();
+    if (textKey)
+        AddTextLabel(row, std::string(name) + "Title", {0.0f, 0.5f}, {110, 0}, {190, 48}, textKey, 32,
+                     TextMuted(), engine::TextAnchor::MiddleLeft);
+    else
+        AddCoinIcon(row, "CoinIcon", {0.0f, 0.5f}, {44, 0}, 44);
+    engine::Label* value = AddLabel(row, std::string(name) + "Value", {1.0f, 0.5f}, {-90, 0}, {160, 50}, "0",
+                                    40, Text(), engine::TextAnchor::MiddleRight);
+    Embolden(value);
+    return value;
 }
 
 void AddLoadingPanel(SceneController& controller) {

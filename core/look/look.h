@@ -11,6 +11,7 @@
 #include <glm/vec4.hpp>
 
 #include "core/look/palette.h"
+#include "engine/object/value.h"
 #include "engine/render/color.h"
 #include "engine/ui/ui_draw_list.h"
 
@@ -68,6 +69,20 @@ engine::Button* AddButton(engine::GameObject* parent, std::string name, glm::vec
 // The same with a literal caption (a scene with no text key).
 engine::Button* AddButtonCaption(engine::GameObject* parent, std::string name, glm::vec2 anchor,
                                  glm::vec2 pos, glm::vec2 size, std::string caption, bool primary = true);
+
+// A child widget that fills its parent.
+engine::GameObject* Stretched(std::string name, engine::GameObject* parent);
+// The button calls `operation` on `target` (with `argument`) and answers every tap with the click.
+engine::Button* Bind(engine::Button* button, engine::GameObject* target, const char* operation,
+                     engine::Value argument = {});
+// A modal box: a veil over the whole window that takes the taps meant for what is behind it and a
+// solid box of the panel look opening with a scale tween from 0.1 (on real time, so it opens
+// while a game holds its time at 0).
+engine::GameObject* ModalBox(engine::GameObject* window, glm::vec2 size, glm::vec2 pos = {0, 0},
+                             float openSeconds = 0.4f);
+// One row of a result panel (score, coins, best): a tinted strip with the text key's title (or
+// the coin icon when `textKey` is null) and a bold number on the right, which it returns.
+engine::Label* AddResultRow(engine::GameObject* box, const char* name, const char* textKey, float y);
 
 // The loading panel a scene's SceneController shows while it changes scenes: a veil, a box
 // with the spinner, "Loading" and the bar; wired into the controller, hidden until used.

@@ -79,7 +79,8 @@ std::shared_ptr<engine::PhysicMaterial> Bouncy() {
     return m;
 }
 
-GameObject* Solid(const std::string& name, glm::vec3 pos, glm::vec3 size, glm::vec4 color, GameObject* parent) {
+GameObject* Solid(const std::string& name, glm::vec3 pos, glm::vec3 size, glm::vec4 color,
+                  GameObject* parent) {
     GameObject* go = GameObject::Create(name, parent);
     go->transform().SetPosition(pos);
     go->AddComponent<engine::MeshRenderer>(engine::MakeBox(size, color));
@@ -104,7 +105,8 @@ GameObject* BuildBall(const char* name, bool randomColour) {
     rb->useGravity = false;
     rb->drag = 0.0f;
     rb->angularDrag = 0.0f;
-    rb->constraints = engine::RigidbodyConstraints::FreezePositionY | engine::RigidbodyConstraints::FreezeRotation;
+    rb->constraints =
+        engine::RigidbodyConstraints::FreezePositionY | engine::RigidbodyConstraints::FreezeRotation;
     rb->collisionDetectionMode = engine::CollisionDetectionMode::Continuous;
     go->AddComponent<Ball>();
     if (GameObject* look = core::BuildProp("BreakerBall", go))
@@ -145,11 +147,16 @@ GameObject* BuildPowerUp(const char* name, glm::vec4 color, const char* sign) {
 
 const char* PowerUpTemplate(int kind) {
     switch (PowerUpKind(kind)) {
-        case PowerUpKind::Grow: return "BreakerPowerGrow";
-        case PowerUpKind::Shrink: return "BreakerPowerShrink";
-        case PowerUpKind::SlowMotion: return "BreakerPowerSlow";
-        case PowerUpKind::ExtraBall: return "BreakerPowerBall";
-        case PowerUpKind::None: break;
+        case PowerUpKind::Grow:
+            return "BreakerPowerGrow";
+        case PowerUpKind::Shrink:
+            return "BreakerPowerShrink";
+        case PowerUpKind::SlowMotion:
+            return "BreakerPowerSlow";
+        case PowerUpKind::ExtraBall:
+            return "BreakerPowerBall";
+        case PowerUpKind::None:
+            break;
     }
     return "";
 }
@@ -167,8 +174,9 @@ void RegisterTemplates() {
         go->GetComponent<ChangeSize>()->SizeIncrease = glm::vec3(-0.3f, 0.0f, 0.0f);
         return go;
     });
-    engine::Templates::Register(PowerUpTemplate(int(PowerUpKind::SlowMotion)),
-                                [] { return BuildPowerUp<ChangeSpeed>("PowerSlow", look::Secondary(), "1/2"); });
+    engine::Templates::Register(PowerUpTemplate(int(PowerUpKind::SlowMotion)), [] {
+        return BuildPowerUp<ChangeSpeed>("PowerSlow", look::Secondary(), "1/2");
+    });
     engine::Templates::Register(PowerUpTemplate(int(PowerUpKind::ExtraBall)), [] {
         GameObject* go = BuildPowerUp<ExtraBall>("PowerBall", look::Primary(), "+1");
         go->GetComponent<ExtraBall>()->BallPrefab = kExtraBallTemplate;
@@ -216,18 +224,18 @@ void BuildMeadow() {
         float x, z, scale, yaw;
     };
     const Item items[] = {
-        {"TreeRound", -31.0f, 15.0f, 2.6f, 10},  {"TreePine", -33.5f, 4.0f, 2.4f, 0},
-        {"TreeBirch", -30.0f, -6.0f, 2.5f, 40},  {"Bush", -29.0f, -15.0f, 3.0f, 0},
-        {"TreeRound", 32.0f, 13.0f, 2.8f, 70},   {"TreeBirch", 30.5f, 2.0f, 2.4f, 0},
-        {"TreePine", 33.0f, -8.0f, 2.6f, 20},    {"Bush", 29.0f, -16.0f, 2.8f, 30},
-        {"Rock", -28.0f, 9.0f, 2.2f, 30},        {"Rock", 28.5f, -2.5f, 2.0f, 80},
-        {"Flowers", -27.5f, -1.5f, 2.5f, 0},     {"Flowers", 27.8f, 7.5f, 2.5f, 90},
-        {"Flowers", -8.0f, -20.0f, 2.5f, 20},    {"Flowers", 10.0f, -20.5f, 2.5f, 60},
-        {"RockSmall", 3.0f, -20.0f, 2.5f, 0},    {"Flowers", -36.0f, -20.0f, 2.5f, 0},
+        {"TreeRound", -31.0f, 15.0f, 2.6f, 10}, {"TreePine", -33.5f, 4.0f, 2.4f, 0},
+        {"TreeBirch", -30.0f, -6.0f, 2.5f, 40}, {"Bush", -29.0f, -15.0f, 3.0f, 0},
+        {"TreeRound", 32.0f, 13.0f, 2.8f, 70},  {"TreeBirch", 30.5f, 2.0f, 2.4f, 0},
+        {"TreePine", 33.0f, -8.0f, 2.6f, 20},   {"Bush", 29.0f, -16.0f, 2.8f, 30},
+        {"Rock", -28.0f, 9.0f, 2.2f, 30},       {"Rock", 28.5f, -2.5f, 2.0f, 80},
+        {"Flowers", -27.5f, -1.5f, 2.5f, 0},    {"Flowers", 27.8f, 7.5f, 2.5f, 90},
+        {"Flowers", -8.0f, -20.0f, 2.5f, 20},   {"Flowers", 10.0f, -20.5f, 2.5f, 60},
+        {"RockSmall", 3.0f, -20.0f, 2.5f, 0},   {"Flowers", -36.0f, -20.0f, 2.5f, 0},
     };
     for (const Item& it : items) {
-        GameObject* go = engine::Templates::Instantiate(it.name, {it.x, -1.4f, it.z},
-                                                        engine::QuatFromEuler({0, it.yaw, 0}), &meadow->transform());
+        GameObject* go = engine::Templates::Instantiate(
+            it.name, {it.x, -1.4f, it.z}, engine::QuatFromEuler({0, it.yaw, 0}), &meadow->transform());
         if (go) go->transform().SetLocalScale(glm::vec3(it.scale));
     }
 }
@@ -246,8 +254,8 @@ void BuildBoard(int board) {
     }
     // A soft shadow line under the frame's inner edge.
     for (float s : {-1.0f, 1.0f})
-        Solid("Shade", {s * (kWallInnerX - 0.3f), -0.88f, (kTopInnerZ + kBottomZ) * 0.5f}, {0.6f, 0.05f, depth},
-              Rgb(f.b) * glm::vec4(0.85f, 0.85f, 0.85f, 1.0f), root);
+        Solid("Shade", {s * (kWallInnerX - 0.3f), -0.88f, (kTopInnerZ + kBottomZ) * 0.5f},
+              {0.6f, 0.05f, depth}, Rgb(f.b) * glm::vec4(0.85f, 0.85f, 0.85f, 1.0f), root);
 
     auto wall = [&](const char* name, glm::vec3 pos, glm::vec3 size) {
         GameObject* w = Solid(name, pos, size, look::Wood(), root);
@@ -259,13 +267,16 @@ void BuildBoard(int board) {
         w->AddComponent<ScreenShakerNotifier>();
         // The rim along the top.
         Solid(std::string(name) + "Rim", pos + glm::vec3(0.0f, size.y * 0.5f + 0.05f, 0.0f),
-              size - glm::vec3(0.3f, 0.0f, 0.3f) + glm::vec3(0.0f, 0.1f - size.y, 0.0f), look::RoofOrange(), root);
+              size - glm::vec3(0.3f, 0.0f, 0.3f) + glm::vec3(0.0f, 0.1f - size.y, 0.0f), look::RoofOrange(),
+              root);
         return w;
     };
     const float sideLen = kTopInnerZ - kBottomZ + kWallThickness;
     const float sideZ = kBottomZ + sideLen * 0.5f;
-    wall("WallLeft", {-kWallInnerX - kWallThickness * 0.5f, 0.0f, sideZ}, {kWallThickness, kWallHeight, sideLen});
-    wall("WallRight", {kWallInnerX + kWallThickness * 0.5f, 0.0f, sideZ}, {kWallThickness, kWallHeight, sideLen});
+    wall("WallLeft", {-kWallInnerX - kWallThickness * 0.5f, 0.0f, sideZ},
+         {kWallThickness, kWallHeight, sideLen});
+    wall("WallRight", {kWallInnerX + kWallThickness * 0.5f, 0.0f, sideZ},
+         {kWallThickness, kWallHeight, sideLen});
     GameObject* top = wall("WallTop", {0.0f, 0.0f, kTopInnerZ + kWallThickness * 0.5f},
                            {width + 2.0f * kWallThickness, kWallHeight, kWallThickness});
     top->AddComponent<ScreenFlashNotifier>();
@@ -348,7 +359,8 @@ void BuildPaddle() {
     Source(go);
     go->AddComponent<PlaySoundOnHit_Simple>()->Sound = BreakerSounds::Paddle();
     go->AddComponent<EmitParticlesOnHit>();
-    if (GameObject* body = core::BuildProp("BreakerPaddle", go)) body->transform().SetLocalScale(glm::vec3(kPieceScale));
+    if (GameObject* body = core::BuildProp("BreakerPaddle", go))
+        body->transform().SetLocalScale(glm::vec3(kPieceScale));
 
     GameObject* sparks = GameObject::Create("Sparks", go);
     sparks->transform().SetLocalPosition({0.0f, 0.8f, 0.6f});
@@ -371,29 +383,6 @@ void BuildPaddle() {
 
 // ---- the interface ------------------------------------------------------------------------------------
 
-engine::Button* Wire(engine::Button* button, GameObject* target, const char* operation) {
-    button->AddCall(target, operation);
-    button->AddListener([] { core::AudioManager::PlayButtonClick(); });
-    return button;
-}
-
-GameObject* Stretched(std::string name, GameObject* parent) {
-    return engine::UI::CreateStretched(std::move(name), parent)->gameObject();
-}
-
-GameObject* ModalBox(GameObject* window, glm::vec2 size) {
-    Stretched("Veil", window)->AddComponent<engine::Image>()->color = look::Veil();
-    engine::Panel* box = look::AddPanel(window, "Box", {0.5f, 0.5f}, {0, 0}, size);
-    box->color.a = 1.0f;
-    auto* open = box->gameObject()->AddComponent<engine::TweenScale>();
-    open->from = glm::vec3(0.1f);
-    open->to = glm::vec3(1.0f);
-    open->duration = 0.4f;
-    open->ease = engine::Ease::OutBack;
-    open->ignoreTimeScale = true;  // the panels open while time stands still
-    return box->gameObject();
-}
-
 engine::Label* HudCard(GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 pos,
                        const char* titleKey, bool coin = false) {
     GameObject* card = look::AddPanel(parent, name, anchor, pos, {184, 96})->gameObject();
@@ -404,46 +393,51 @@ engine::Label* HudCard(GameObject* parent, const std::string& name, glm::vec2 an
         look::Embolden(v);
         return v;
     }
-    look::AddTextLabel(card, name + "Title", {0.5f, 1.0f}, {0, -22}, {164, 28}, titleKey, 22, look::TextMuted());
-    engine::Label* v = look::AddLabel(card, name + "Value", {0.5f, 0.0f}, {0, 30}, {164, 48}, "0", 40, look::Text());
+    look::AddTextLabel(card, name + "Title", {0.5f, 1.0f}, {0, -22}, {164, 28}, titleKey, 22,
+                       look::TextMuted());
+    engine::Label* v =
+        look::AddLabel(card, name + "Value", {0.5f, 0.0f}, {0, 30}, {164, 48}, "0", 40, look::Text());
     look::Embolden(v);
     return v;
 }
 
 void BuildHud(GameObject* canvas, GameBreakManager& ctl, GameObject* ctlObj, int board) {
-    GameObject* hud = Stretched("HUD", canvas);
+    GameObject* hud = look::Stretched("HUD", canvas);
     ctl.label_score = HudCard(hud, "Score", {0.0f, 1.0f}, {112, -70}, "Score");
     ctl.label_best_score = HudCard(hud, "Best", {0.0f, 1.0f}, {112, -178}, "Best");
     ctl.label_coin = HudCard(hud, "Coin", {0.0f, 1.0f}, {112, -286}, nullptr, true);
 
-    Wire(look::AddButton(hud, "ButtonBack", {1.0f, 1.0f}, {-112, -62}, {170, 76}, "Back", false), ctlObj,
-         "ButtonIsExitGame");
+    look::Bind(look::AddButton(hud, "ButtonBack", {1.0f, 1.0f}, {-112, -62}, {170, 76}, "Back", false),
+               ctlObj, "ButtonIsExitGame");
     GameObject* card = look::AddPanel(hud, "BoardCard", {1.0f, 1.0f}, {-112, -186}, {184, 132})->gameObject();
-    look::AddTextLabel(card, "BoardTitle", {0.5f, 1.0f}, {0, -22}, {164, 28}, "BreakerBoard", 22, look::TextMuted());
-    engine::Label* value = look::AddLabel(card, "BoardValue", {0.5f, 0.5f}, {0, 2}, {164, 44},
-                                          std::to_string(board + 1) + " / " + std::to_string(kBoardCount), 38,
-                                          look::Text());
+    look::AddTextLabel(card, "BoardTitle", {0.5f, 1.0f}, {0, -22}, {164, 28}, "BreakerBoard", 22,
+                       look::TextMuted());
+    engine::Label* value =
+        look::AddLabel(card, "BoardValue", {0.5f, 0.5f}, {0, 2}, {164, 44},
+                       std::to_string(board + 1) + " / " + std::to_string(kBoardCount), 38, look::Text());
     look::Embolden(value);
     engine::Label* name = look::AddTextLabel(card, "BoardName", {0.5f, 0.0f}, {0, 24}, {170, 30},
                                              BoardAt(board).name, 22, look::Primary());
     name->autoSize = true;
-    GameObject* hintCard = look::AddPanel(hud, "HintCard", {1.0f, 0.0f}, {-112, 74}, {184, 100})->gameObject();
-    engine::Label* hint = look::AddTextLabel(hintCard, "Hint", {0.5f, 0.5f}, {0, 0}, {164, 86}, "BreakerHint", 24,
-                                             look::Text());
+    GameObject* hintCard =
+        look::AddPanel(hud, "HintCard", {1.0f, 0.0f}, {-112, 74}, {184, 100})->gameObject();
+    engine::Label* hint = look::AddTextLabel(hintCard, "Hint", {0.5f, 0.5f}, {0, 0}, {164, 86}, "BreakerHint",
+                                             24, look::Text());
     hint->autoSize = true;
     // The slow-motion badge, shown while one runs.
-    engine::Image* badge = look::AddRect(hud, "SlowBadge", {1.0f, 1.0f}, {-112, -300}, {184, 64}, look::Secondary(), 32);
+    engine::Image* badge =
+        look::AddRect(hud, "SlowBadge", {1.0f, 1.0f}, {-112, -300}, {184, 64}, look::Secondary(), 32);
     badge->raycastTarget = false;
-    engine::Label* slow = look::AddTextLabel(badge->gameObject(), "SlowBadgeText", {0.5f, 0.5f}, {0, 0}, {164, 48},
-                                             "BreakerSlowMotion", 28, look::White());
+    engine::Label* slow = look::AddTextLabel(badge->gameObject(), "SlowBadgeText", {0.5f, 0.5f}, {0, 0},
+                                             {164, 48}, "BreakerSlowMotion", 28, look::White());
     slow->autoSize = true;
     badge->gameObject()->SetActive(false);
     ctl.slowBadge = badge->gameObject();
     ctl._objmain = hud;
 
     // The feedback line sits on the board, below the blocks.
-    engine::Label* feedback = look::AddLabel(canvas, "FeedbackText", {0.5f, 0.5f}, {0, -70}, {760, 80}, "", 46,
-                                             look::White());
+    engine::Label* feedback =
+        look::AddLabel(canvas, "FeedbackText", {0.5f, 0.5f}, {0, -70}, {760, 80}, "", 46, look::White());
     feedback->outlineWidth = 3.5f;
     feedback->outlineColor = look::Text();
     feedback->autoSize = true;
@@ -451,53 +445,37 @@ void BuildHud(GameObject* canvas, GameBreakManager& ctl, GameObject* ctlObj, int
 }
 
 void BuildResult(GameObject* dialogs, GameBreakManager& ctl, GameObject* ctlObj) {
-    GameObject* window = Stretched("ResultWindow", dialogs);
-    GameObject* box = ModalBox(window, {620, 500});
+    GameObject* window = look::Stretched("ResultWindow", dialogs);
+    GameObject* box = look::ModalBox(window, {620, 500});
     engine::Label* title =
         look::AddLabel(box, "ResultTitle", {0.5f, 1.0f}, {0, -66}, {560, 84}, "", 56, look::Text());
     title->autoSize = true;
     look::Embolden(title, 1.5f);
     ctl.resultTitle = title;
 
-    struct Row {
-        const char* name;
-        const char* key;  // nullptr: the coin icon
-        float y;
-    };
-    const Row rows[] = {{"ResultScore", "Score", -150}, {"ResultCoin", nullptr, -220}, {"ResultBest", "Best", -290}};
-    engine::Label* values[3] = {};
-    int n = 0;
-    for (const Row& r : rows) {
-        GameObject* row =
-            look::AddRect(box, r.name, {0.5f, 1.0f}, {0, r.y}, {440, 60}, Rgb(0xF3E6CF), 16)->gameObject();
-        if (r.key)
-            look::AddTextLabel(row, std::string(r.name) + "Title", {0.0f, 0.5f}, {110, 0}, {190, 48}, r.key, 32,
-                               look::TextMuted(), engine::TextAnchor::MiddleLeft);
-        else
-            look::AddCoinIcon(row, "CoinIcon", {0.0f, 0.5f}, {44, 0}, 44);
-        engine::Label* v = look::AddLabel(row, std::string(r.name) + "Value", {1.0f, 0.5f}, {-90, 0}, {160, 50},
-                                          "0", 40, look::Text(), engine::TextAnchor::MiddleRight);
-        look::Embolden(v);
-        values[n++] = v;
-    }
+    engine::Label* values[3] = {look::AddResultRow(box, "ResultScore", "Score", -150),
+                                look::AddResultRow(box, "ResultCoin", nullptr, -220),
+                                look::AddResultRow(box, "ResultBest", "Best", -290)};
     ctl.win_you_score = values[0];
     ctl.win_you_coin = values[1];
     ctl.win_best_score = values[2];
 
-    Wire(look::AddButton(box, "ButtonRestart", {0.5f, 0.0f}, {-120, 72}, {210, 84}, "Restart", true), ctlObj,
-         "Restart");
-    Wire(look::AddButton(box, "ButtonLeave", {0.5f, 0.0f}, {120, 72}, {210, 84}, "Back", false), ctlObj,
-         "BackTOSelectGameScene");
+    look::Bind(look::AddButton(box, "ButtonRestart", {0.5f, 0.0f}, {-120, 72}, {210, 84}, "Restart", true),
+               ctlObj, "Restart");
+    look::Bind(look::AddButton(box, "ButtonLeave", {0.5f, 0.0f}, {120, 72}, {210, 84}, "Back", false), ctlObj,
+               "BackTOSelectGameScene");
     window->SetActive(false);
     ctl._objresult = window;
 }
 
 void BuildExit(GameObject* dialogs, GameBreakManager& ctl, GameObject* ctlObj) {
-    GameObject* window = Stretched("ExitWindow", dialogs);
-    GameObject* box = ModalBox(window, {560, 300});
+    GameObject* window = look::Stretched("ExitWindow", dialogs);
+    GameObject* box = look::ModalBox(window, {560, 300});
     look::AddTextLabel(box, "Message", {0.5f, 1.0f}, {0, -92}, {500, 90}, "ExitGame", 42, look::Text());
-    Wire(look::AddButton(box, "ButtonYes", {0.5f, 0.0f}, {-124, 72}, {210, 84}, "Yes", true), ctlObj, "ButtonYes");
-    Wire(look::AddButton(box, "ButtonNo", {0.5f, 0.0f}, {124, 72}, {210, 84}, "No", false), ctlObj, "ButtonNo");
+    look::Bind(look::AddButton(box, "ButtonYes", {0.5f, 0.0f}, {-124, 72}, {210, 84}, "Yes", true), ctlObj,
+               "ButtonYes");
+    look::Bind(look::AddButton(box, "ButtonNo", {0.5f, 0.0f}, {124, 72}, {210, 84}, "No", false), ctlObj,
+               "ButtonNo");
     window->SetActive(false);
     ctl._objissure = window;
 }

@@ -41,29 +41,6 @@ constexpr float kGridSide = 600.0f;
 constexpr glm::vec2 kBoardPos{-200.0f, -16.0f};
 constexpr float kHudX = 430.0f;
 
-engine::Button* Wire(engine::Button* button, GameObject* target, const char* operation,
-                     engine::Value argument = {}) {
-    button->AddCall(target, operation, std::move(argument));
-    button->AddListener([] { core::AudioManager::PlayButtonClick(); });
-    return button;
-}
-
-GameObject* Stretched(std::string name, GameObject* parent) {
-    return engine::UI::CreateStretched(std::move(name), parent)->gameObject();
-}
-
-GameObject* ModalBox(GameObject* window, glm::vec2 size, glm::vec2 pos = {0, 0}) {
-    Stretched("Veil", window)->AddComponent<engine::Image>()->color = kit::Veil();
-    engine::Panel* box = kit::AddPanel(window, "Box", {0.5f, 0.5f}, pos, size);
-    box->color.a = 1.0f;
-    auto* open = box->gameObject()->AddComponent<engine::TweenScale>();
-    open->from = glm::vec3(0.1f);
-    open->to = glm::vec3(1.0f);
-    open->duration = 0.4f;
-    open->ease = engine::Ease::OutBack;
-    return box->gameObject();
-}
-
 // A small cup: a gold bowl on a stem and foot.
 GameObject* AddCup(GameObject* parent, std::string name, glm::vec2 anchor, glm::vec2 pos, float size) {
     engine::Widget* w = engine::UI::CreateWidget(std::move(name), parent, anchor, pos, {size, size});
@@ -158,19 +135,20 @@ void BuildHud(GameObject* canvas, GameManager& gm, GameObject* eventsObj, GameOb
     gm.cup2_best = StatRow(hud, "BestCups", {0, -294}, 310, "Best", 1);
     gm.coin = StatRow(hud, "Coins", {0, -360}, 310, "Coins", 2);
 
-    Wire(kit::AddButton(hud, "ButtonLevels", {0.5f, 0.0f}, {0, 196}, {300, 72}, "DrawLinesLevels", true),
-         eventsObj, "ButtonLevels");
-    Wire(kit::AddButton(hud, "ButtonRefresh", {0.5f, 0.0f}, {-78, 104}, {144, 72}, "DrawLinesClear", false),
-         gmObj, "RefreshGrid");
-    Wire(kit::AddButton(hud, "ButtonBack", {0.5f, 0.0f}, {78, 104}, {144, 72}, "Back", false), eventsObj,
-         "ButtonIsExitGame");
+    kit::Bind(kit::AddButton(hud, "ButtonLevels", {0.5f, 0.0f}, {0, 196}, {300, 72}, "DrawLinesLevels", true),
+              eventsObj, "ButtonLevels");
+    kit::Bind(
+        kit::AddButton(hud, "ButtonRefresh", {0.5f, 0.0f}, {-78, 104}, {144, 72}, "DrawLinesClear", false),
+        gmObj, "RefreshGrid");
+    kit::Bind(kit::AddButton(hud, "ButtonBack", {0.5f, 0.0f}, {78, 104}, {144, 72}, "Back", false), eventsObj,
+              "ButtonIsExitGame");
     kit::AddTextLabel(hud, "Hint", {0.5f, 0.0f}, {0, 34}, {320, 50}, "DrawLinesHint", 20, kit::TextMuted());
 }
 
 GameObject* ResultBox(GameObject* dialogs, const char* name, const char* titleKey, engine::Label*& cups,
                       engine::Label*& coins, engine::Label*& best) {
-    GameObject* window = Stretched(name, dialogs);
-    GameObject* box = ModalBox(window, {600, 460});
+    GameObject* window = kit::Stretched(name, dialogs);
+    GameObject* box = kit::ModalBox(window, {600, 460});
     engine::Label* title =
         kit::AddTextLabel(box, "Title", {0.5f, 1.0f}, {0, -62}, {540, 72}, titleKey, 54, kit::Text());
     kit::Embolden(title, 1.5f);
@@ -183,13 +161,13 @@ GameObject* ResultBox(GameObject* dialogs, const char* name, const char* titleKe
 
 void BuildPanels(GameObject* dialogs, GameManager& gm, UIEvents& ev, GameObject* evObj) {
     {  // the exit confirmation
-        GameObject* window = Stretched("ExitWindow", dialogs);
-        GameObject* box = ModalBox(window, {560, 300});
+        GameObject* window = kit::Stretched("ExitWindow", dialogs);
+        GameObject* box = kit::ModalBox(window, {560, 300});
         kit::AddTextLabel(box, "Message", {0.5f, 1.0f}, {0, -92}, {500, 90}, "ExitGame", 42, kit::Text());
-        Wire(kit::AddButton(box, "ButtonYes", {0.5f, 0.0f}, {-124, 72}, {210, 84}, "Yes", true), evObj,
-             "ButtonYes");
-        Wire(kit::AddButton(box, "ButtonNo", {0.5f, 0.0f}, {124, 72}, {210, 84}, "No", false), evObj,
-             "ButtonNo");
+        kit::Bind(kit::AddButton(box, "ButtonYes", {0.5f, 0.0f}, {-124, 72}, {210, 84}, "Yes", true), evObj,
+                  "ButtonYes");
+        kit::Bind(kit::AddButton(box, "ButtonNo", {0.5f, 0.0f}, {124, 72}, {210, 84}, "No", false), evObj,
+                  "ButtonNo");
         window->SetActive(false);
         ev._obj_isexit = window;
     }
@@ -199,11 +177,11 @@ void BuildPanels(GameObject* dialogs, GameManager& gm, UIEvents& ev, GameObject*
         ev.resultCup = cups;
         ev.resultCoin = coins;
         ev.resultBest = best;
-        Wire(kit::AddButton(box, "ButtonResultLevels", {0.5f, 0.0f}, {-130, 72}, {230, 84}, "DrawLinesLevels",
-                            false),
-             evObj, "ButtonLevels");
-        Wire(kit::AddButton(box, "ButtonResultLeave", {0.5f, 0.0f}, {130, 72}, {230, 84}, "Back", true),
-             evObj, "BackTOSelectGameScene");
+        kit::Bind(kit::AddButton(box, "ButtonResultLevels", {0.5f, 0.0f}, {-130, 72}, {230, 84},
+                                 "DrawLinesLevels", false),
+                  evObj, "ButtonLevels");
+        kit::Bind(kit::AddButton(box, "ButtonResultLeave", {0.5f, 0.0f}, {130, 72}, {230, 84}, "Back", true),
+                  evObj, "BackTOSelectGameScene");
         ev._obj_result = box->transform().parent()->gameObject();
     }
     {  // time out
@@ -212,21 +190,21 @@ void BuildPanels(GameObject* dialogs, GameManager& gm, UIEvents& ev, GameObject*
         gm.cup1_over = cups;
         gm.coin_over = coins;
         gm.cup2_over = best;
-        Wire(kit::AddButton(box, "ButtonRetry", {0.5f, 0.0f}, {-186, 72}, {170, 84}, "Restart", true), evObj,
-             "LoadGameScene");
-        Wire(kit::AddButton(box, "ButtonOverLevels", {0.5f, 0.0f}, {0, 72}, {170, 84}, "DrawLinesLevels",
-                            false),
-             evObj, "ButtonLevels");
-        Wire(kit::AddButton(box, "ButtonOverLeave", {0.5f, 0.0f}, {186, 72}, {170, 84}, "Back", false), evObj,
-             "BackTOSelectGameScene");
+        kit::Bind(kit::AddButton(box, "ButtonRetry", {0.5f, 0.0f}, {-186, 72}, {170, 84}, "Restart", true),
+                  evObj, "LoadGameScene");
+        kit::Bind(kit::AddButton(box, "ButtonOverLevels", {0.5f, 0.0f}, {0, 72}, {170, 84}, "DrawLinesLevels",
+                                 false),
+                  evObj, "ButtonLevels");
+        kit::Bind(kit::AddButton(box, "ButtonOverLeave", {0.5f, 0.0f}, {186, 72}, {170, 84}, "Back", false),
+                  evObj, "BackTOSelectGameScene");
         gm.over_obj = box->transform().parent()->gameObject();
     }
 }
 
 void BuildLevelsTable(GameObject* dialogs, UIEvents& ev, GameObject* evObj,
                       const std::vector<Mission*>& missions) {
-    GameObject* window = Stretched("LevelsWindow", dialogs);
-    GameObject* box = ModalBox(window, {1060, 640}, {0, -12});
+    GameObject* window = kit::Stretched("LevelsWindow", dialogs);
+    GameObject* box = kit::ModalBox(window, {1060, 640}, {0, -12});
     // Mission tabs down the left side.
     kit::AddTextLabel(box, "MissionsTitle", {0.0f, 1.0f}, {130, -44}, {220, 44}, "DrawLinesMissions", 30,
                       kit::TextMuted());
@@ -270,11 +248,11 @@ void BuildLevelsTable(GameObject* dialogs, UIEvents& ev, GameObject* evObj,
     table->scroll = scroll;
     table->levelsParent = content;
 
-    Wire(kit::AddButton(box, "ButtonCloseLevels", {1.0f, 1.0f}, {-100, -46}, {160, 64}, "Close", false),
-         evObj, "ButtonCloseLevels");
-    Wire(kit::AddButton(box, "ButtonResetProgress", {0.0f, 0.0f}, {130, 56}, {220, 64}, "DrawLinesReset",
-                        false),
-         evObj, "ButtonResetProgress");
+    kit::Bind(kit::AddButton(box, "ButtonCloseLevels", {1.0f, 1.0f}, {-100, -46}, {160, 64}, "Close", false),
+              evObj, "ButtonCloseLevels");
+    kit::Bind(kit::AddButton(box, "ButtonResetProgress", {0.0f, 0.0f}, {130, 56}, {220, 64}, "DrawLinesReset",
+                             false),
+              evObj, "ButtonResetProgress");
     // The effects volume of the sound holder.
     kit::AddTextLabel(box, "EffectsTitle", {0.0f, 0.0f}, {130, 150}, {220, 36}, "DrawLinesEffects", 24,
                       kit::TextMuted());
@@ -345,7 +323,7 @@ void BuildScene() {
     BuildLevelsTable(dialogs, *ev, evObj, missions);
 
     GameObject* fadeCanvas = kit::AddCanvas("FadeCanvas", 90);
-    GameObject* fade = Stretched("BlackArea", fadeCanvas);
+    GameObject* fade = kit::Stretched("BlackArea", fadeCanvas);
     auto* black = fade->AddComponent<engine::Image>();
     black->color = Rgb(0x000000);
     black->alpha = 0.0f;

@@ -37,35 +37,10 @@ constexpr float kPlayX = 130.0f;  // the play area's centre, from the screen's c
 constexpr glm::vec2 kAnswerSize{296.0f, 132.0f};
 constexpr float kAnswerLabelScale = 0.5f;  // answer labels are sized for twice the button
 
-// Every button answers with the click; the bound operation is called first.
-engine::Button* Wire(engine::Button* button, GameObject* target, const char* operation,
-                     engine::Value argument = {}) {
-    button->AddCall(target, operation, std::move(argument));
-    button->AddListener([] { core::AudioManager::PlayButtonClick(); });
-    return button;
-}
-
-GameObject* Stretched(std::string name, GameObject* parent) {
-    return engine::UI::CreateStretched(std::move(name), parent)->gameObject();
-}
-
-// A box of the panel look on a veil that takes the taps meant for what is behind it; the box
-// opens with a scale tween from 0.1 over 0.4 s.
-GameObject* ModalBox(GameObject* window, glm::vec2 size) {
-    Stretched("Veil", window)->AddComponent<engine::Image>()->color = look::Veil();
-    engine::Panel* box = look::AddPanel(window, "Box", {0.5f, 0.5f}, {0, 0}, size);
-    box->color.a = 1.0f;
-    auto* open = box->gameObject()->AddComponent<engine::TweenScale>();
-    open->from = glm::vec3(0.1f);
-    open->to = glm::vec3(1.0f);
-    open->duration = 0.4f;
-    open->ease = engine::Ease::OutBack;
-    return box->gameObject();
-}
-
 // A panel of the kit made solid: the play screen's panels sit straight on the meadow (no veil),
 // where the kit's 96 % would let the clouds and houses show through.
-engine::Panel* SolidPanel(GameObject* parent, std::string name, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size) {
+engine::Panel* SolidPanel(GameObject* parent, std::string name, glm::vec2 anchor, glm::vec2 pos,
+                          glm::vec2 size) {
     engine::Panel* panel = look::AddPanel(parent, std::move(name), anchor, pos, size);
     panel->color.a = 1.0f;
     return panel;
@@ -84,12 +59,11 @@ engine::Label* HudCard(GameObject* parent, const std::string& name, glm::vec2 an
 }
 
 void BuildMenu(GameObject* canvas, GameMathController& ctl, GameObject* ctlObj) {
-    GameObject* menu = Stretched("MenuWindow", canvas);
-    Wire(look::AddButton(menu, "ButtonMenuBack", {0.0f, 1.0f}, {90, -52}, {150, 72}, "Back", false), ctlObj,
-         "ButtonIsExitGame");
+    GameObject* menu = look::Stretched("MenuWindow", canvas);
+    look::Bind(look::AddButton(menu, "ButtonMenuBack", {0.0f, 1.0f}, {90, -52}, {150, 72}, "Back", false),
+               ctlObj, "ButtonIsExitGame");
 
-    GameObject* card =
-        SolidPanel(menu, "MenuCard", {0.5f, 0.5f}, {kPlayX, -14}, {600, 520})->gameObject();
+    GameObject* card = SolidPanel(menu, "MenuCard", {0.5f, 0.5f}, {kPlayX, -14}, {600, 520})->gameObject();
     engine::Label* title = look::AddTextLabel(card, "MenuTitle", {0.5f, 1.0f}, {0, -78}, {540, 100},
                                               "MathQuiz", 76, look::Text());
     title->outlineWidth = 3.0f;
@@ -106,17 +80,17 @@ void BuildMenu(GameObject* canvas, GameMathController& ctl, GameObject* ctlObj) 
         look::Embolden(l, 1.5f);
     }
 
-    Wire(look::AddButton(card, "ButtonPlay", {0.5f, 0.0f}, {0, 176}, {340, 96}, "Play", true), ctlObj,
-         "StartPlay");
-    Wire(look::AddButton(card, "ButtonMoreGames", {0.5f, 0.0f}, {0, 66}, {340, 72}, "MoreGames", false),
-         ctlObj, "goToUrl", std::string(kMoreGamesUrl));
+    look::Bind(look::AddButton(card, "ButtonPlay", {0.5f, 0.0f}, {0, 176}, {340, 96}, "Play", true), ctlObj,
+               "StartPlay");
+    look::Bind(look::AddButton(card, "ButtonMoreGames", {0.5f, 0.0f}, {0, 66}, {340, 72}, "MoreGames", false),
+               ctlObj, "goToUrl", std::string(kMoreGamesUrl));
     ctl.menuWindow = menu;
 }
 
 void BuildGameWindow(GameObject* canvas, GameMathController& ctl, GameObject* ctlObj) {
-    GameObject* game = Stretched("GameWindow", canvas);
-    Wire(look::AddButton(game, "ButtonGameBack", {0.0f, 1.0f}, {90, -52}, {150, 72}, "Back", false), ctlObj,
-         "ButtonIsExitGame");
+    GameObject* game = look::Stretched("GameWindow", canvas);
+    look::Bind(look::AddButton(game, "ButtonGameBack", {0.0f, 1.0f}, {90, -52}, {150, 72}, "Back", false),
+               ctlObj, "ButtonIsExitGame");
 
     ctl.scoreValue = HudCard(game, "Score", {0.5f, 1.0f}, {-230, -52}, 200, "Score");
     GameObject* coins = SolidPanel(game, "Coin", {0.5f, 1.0f}, {-10, -52}, {200, 84})->gameObject();
@@ -158,7 +132,7 @@ void BuildGameWindow(GameObject* canvas, GameMathController& ctl, GameObject* ct
         face->color = ctl.randomColors[size_t(i)];
         face->cornerRadius = 30;
         auto* button = b->AddComponent<engine::Button>();
-        Wire(button, ctlObj, "CheckAnswer", i);
+        look::Bind(button, ctlObj, "CheckAnswer", i);
         look::AddRect(b, "Shine", {0.5f, 1.0f}, {0, -22}, {kAnswerSize.x - 36, 26}, Rgb(0xFFFFFF, 0.22f), 13);
 
         engine::Widget* lw = engine::UI::CreateWidget("AnswerLabel" + std::to_string(i), b, {0.5f, 0.5f},
@@ -177,57 +151,38 @@ void BuildGameWindow(GameObject* canvas, GameMathController& ctl, GameObject* ct
 }
 
 void BuildResult(GameObject* dialogs, GameMathController& ctl, GameObject* ctlObj) {
-    GameObject* window = Stretched("FailWindow", dialogs);
-    GameObject* box = ModalBox(window, {620, 500});
+    GameObject* window = look::Stretched("FailWindow", dialogs);
+    GameObject* box = look::ModalBox(window, {620, 500});
     engine::Label* title = look::AddTextLabel(box, "ResultTitle", {0.5f, 1.0f}, {0, -66}, {560, 84},
                                               "GameOver", 62, look::Text());
     look::Embolden(title, 1.5f);
 
-    struct Row {
-        const char* name;
-        const char* key;  // nullptr: the coin icon
-        float y;
-    };
-    const Row rows[] = {
-        {"ResultScore", "Score", -150}, {"ResultCoin", nullptr, -220}, {"ResultBest", "Best", -290}};
-    engine::Label* values[3] = {};
-    int n = 0;
-    for (const Row& r : rows) {
-        GameObject* row =
-            look::AddRect(box, r.name, {0.5f, 1.0f}, {0, r.y}, {440, 60}, Rgb(0xF3E6CF), 16)->gameObject();
-        if (r.key)
-            look::AddTextLabel(row, std::string(r.name) + "Title", {0.0f, 0.5f}, {110, 0}, {190, 48}, r.key,
-                               32, look::TextMuted(), engine::TextAnchor::MiddleLeft);
-        else
-            look::AddCoinIcon(row, "CoinIcon", {0.0f, 0.5f}, {44, 0}, 44);
-        engine::Label* v = look::AddLabel(row, std::string(r.name) + "Value", {1.0f, 0.5f}, {-90, 0},
-                                          {160, 50}, "0", 40, look::Text(), engine::TextAnchor::MiddleRight);
-        look::Embolden(v);
-        values[n++] = v;
-    }
+    engine::Label* values[3] = {look::AddResultRow(box, "ResultScore", "Score", -150),
+                                look::AddResultRow(box, "ResultCoin", nullptr, -220),
+                                look::AddResultRow(box, "ResultBest", "Best", -290)};
     ctl.ResultScoreValue = values[0];
     ctl.ResultCoinValue = values[1];
     ctl.ResultHigthScoreValue = values[2];
 
-    Wire(look::AddButton(box, "ButtonRestart", {0.5f, 0.0f}, {-196, 72}, {180, 84}, "Restart", true), ctlObj,
-         "StartPlay");
-    Wire(look::AddButtonCaption(box, "ButtonMenu", {0.5f, 0.0f}, {0, 72}, {180, 84},
-                                core::TextLookup::Get("Menu"), false),
-         ctlObj, "gotoMenu");
-    Wire(look::AddButton(box, "ButtonLeave", {0.5f, 0.0f}, {196, 72}, {180, 84}, "Back", false), ctlObj,
-         "BackTOSelectGameScene");
+    look::Bind(look::AddButton(box, "ButtonRestart", {0.5f, 0.0f}, {-196, 72}, {180, 84}, "Restart", true),
+               ctlObj, "StartPlay");
+    look::Bind(look::AddButtonCaption(box, "ButtonMenu", {0.5f, 0.0f}, {0, 72}, {180, 84},
+                                      core::TextLookup::Get("Menu"), false),
+               ctlObj, "gotoMenu");
+    look::Bind(look::AddButton(box, "ButtonLeave", {0.5f, 0.0f}, {196, 72}, {180, 84}, "Back", false), ctlObj,
+               "BackTOSelectGameScene");
     window->SetActive(false);
     ctl.failWindow = window;
 }
 
 void BuildExit(GameObject* dialogs, GameMathController& ctl, GameObject* ctlObj) {
-    GameObject* window = Stretched("ExitWindow", dialogs);
-    GameObject* box = ModalBox(window, {560, 300});
+    GameObject* window = look::Stretched("ExitWindow", dialogs);
+    GameObject* box = look::ModalBox(window, {560, 300});
     look::AddTextLabel(box, "Message", {0.5f, 1.0f}, {0, -92}, {500, 90}, "ExitGame", 42, look::Text());
-    Wire(look::AddButton(box, "ButtonYes", {0.5f, 0.0f}, {-124, 72}, {210, 84}, "Yes", true), ctlObj,
-         "ButtonYes");
-    Wire(look::AddButton(box, "ButtonNo", {0.5f, 0.0f}, {124, 72}, {210, 84}, "No", false), ctlObj,
-         "ButtonNo");
+    look::Bind(look::AddButton(box, "ButtonYes", {0.5f, 0.0f}, {-124, 72}, {210, 84}, "Yes", true), ctlObj,
+               "ButtonYes");
+    look::Bind(look::AddButton(box, "ButtonNo", {0.5f, 0.0f}, {124, 72}, {210, 84}, "No", false), ctlObj,
+               "ButtonNo");
     window->SetActive(false);
     ctl.isexitWindow = window;
 }
@@ -243,7 +198,7 @@ void BuildSoundButton(GameObject* canvas, SoundController& sound, GameObject* so
     auto* button = b->AddComponent<engine::Button>();
     button->usePressedColor = true;
     button->pressedColor = look::SecondaryPressed();
-    Wire(button, soundObj, "switchSound");
+    look::Bind(button, soundObj, "switchSound");
 
     engine::Label* icon = look::AddLabel(b, "SoundIcon", {0.5f, 0.5f}, {0, 0}, {60, 60},
                                          SoundController::kSoundOnGlyph, 40, look::White());

@@ -32,17 +32,6 @@ namespace {
 constexpr glm::vec2 kTableSize{1120.0f, 536.0f};
 constexpr float kTableY = -62.0f;
 
-engine::Button* Wire(engine::Button* button, GameObject* target, const char* operation,
-                     engine::Value argument = {}) {
-    button->AddCall(target, operation, std::move(argument));
-    button->AddListener([] { core::AudioManager::PlayButtonClick(); });
-    return button;
-}
-
-GameObject* Stretched(std::string name, GameObject* parent) {
-    return engine::UI::CreateStretched(std::move(name), parent)->gameObject();
-}
-
 engine::Image* StretchedImage(std::string name, GameObject* parent, glm::vec4 color, float radius,
                               glm::vec2 grow = {0, 0}) {
     engine::Widget* w = engine::UI::CreateStretched(std::move(name), parent);
@@ -52,18 +41,6 @@ engine::Image* StretchedImage(std::string name, GameObject* parent, glm::vec4 co
     img->cornerRadius = radius;
     img->raycastTarget = false;
     return img;
-}
-
-GameObject* ModalBox(GameObject* window, glm::vec2 size) {
-    Stretched("Veil", window)->AddComponent<engine::Image>()->color = look::Veil();
-    engine::Panel* box = look::AddPanel(window, "Box", {0.5f, 0.5f}, {0, 0}, size);
-    box->color.a = 1.0f;
-    auto* open = box->gameObject()->AddComponent<engine::TweenScale>();
-    open->from = glm::vec3(0.1f);
-    open->to = glm::vec3(1.0f);
-    open->duration = 0.4f;
-    open->ease = engine::Ease::OutBack;
-    return box->gameObject();
 }
 
 // A HUD card: a muted title over a bold number.
@@ -124,8 +101,8 @@ void BuildTable(GameObject* game, GameMemeoyController& ctl, GameObject* ctlObj)
 }
 
 void BuildHud(GameObject* game, GameMemeoyController& ctl, GameObject* ctlObj) {
-    Wire(look::AddButton(game, "ButtonBack", {0.0f, 1.0f}, {90, -52}, {150, 72}, "Back", false), ctlObj,
-         "ButtonIsExitGame");
+    look::Bind(look::AddButton(game, "ButtonBack", {0.0f, 1.0f}, {90, -52}, {150, 72}, "Back", false), ctlObj,
+               "ButtonIsExitGame");
     ctl.label_socre = HudCard(game, "Score", {-300, -52}, 180, "Score");
     ctl.label_bestscore = HudCard(game, "Best", {-106, -52}, 180, "Best");
 
@@ -156,68 +133,50 @@ void BuildHud(GameObject* game, GameMemeoyController& ctl, GameObject* ctlObj) {
 
 // Three rows (score, coins, best) and the panel's buttons.
 void BuildGameOver(GameObject* dialogs, GameMemeoyController& ctl, GameObject* ctlObj) {
-    GameObject* window = Stretched("gameover", dialogs);
-    GameObject* box = ModalBox(window, {620, 500});
+    GameObject* window = look::Stretched("gameover", dialogs);
+    GameObject* box = look::ModalBox(window, {620, 500});
     engine::Label* title = look::AddTextLabel(box, "ResultTitle", {0.5f, 1.0f}, {0, -66}, {560, 84},
                                               "GameOver", 62, look::Text());
     look::Embolden(title, 1.5f);
-    struct Row {
-        const char* name;
-        const char* key;  // nullptr: the coin icon
-        float y;
-    };
-    const Row rows[] = {
-        {"ResultScore", "Score", -150}, {"ResultCoin", nullptr, -220}, {"ResultBest", "Best", -290}};
-    engine::Label* values[3] = {};
-    int n = 0;
-    for (const Row& r : rows) {
-        GameObject* row =
-            look::AddRect(box, r.name, {0.5f, 1.0f}, {0, r.y}, {440, 60}, Rgb(0xF3E6CF), 16)->gameObject();
-        if (r.key)
-            look::AddTextLabel(row, std::string(r.name) + "Title", {0.0f, 0.5f}, {110, 0}, {190, 48}, r.key,
-                               32, look::TextMuted(), engine::TextAnchor::MiddleLeft);
-        else
-            look::AddCoinIcon(row, "CoinIcon", {0.0f, 0.5f}, {44, 0}, 44);
-        engine::Label* v = look::AddLabel(row, std::string(r.name) + "Value", {1.0f, 0.5f}, {-90, 0},
-                                          {160, 50}, "0", 40, look::Text(), engine::TextAnchor::MiddleRight);
-        look::Embolden(v);
-        values[n++] = v;
-    }
+    engine::Label* values[3] = {look::AddResultRow(box, "ResultScore", "Score", -150),
+                                look::AddResultRow(box, "ResultCoin", nullptr, -220),
+                                look::AddResultRow(box, "ResultBest", "Best", -290)};
     ctl.label_youscore = values[0];
     ctl.label_youcoin = values[1];
     ctl.label_youbestScore = values[2];
-    Wire(look::AddButton(box, "ButtonRestart", {0.5f, 0.0f}, {-120, 72}, {210, 84}, "Restart", true), ctlObj,
-         "RestartGame");
-    Wire(look::AddButton(box, "ButtonLeave", {0.5f, 0.0f}, {120, 72}, {210, 84}, "Back", false), ctlObj,
-         "BackTOSelectGameScene");
+    look::Bind(look::AddButton(box, "ButtonRestart", {0.5f, 0.0f}, {-120, 72}, {210, 84}, "Restart", true),
+               ctlObj, "RestartGame");
+    look::Bind(look::AddButton(box, "ButtonLeave", {0.5f, 0.0f}, {120, 72}, {210, 84}, "Back", false), ctlObj,
+               "BackTOSelectGameScene");
     window->SetActive(false);
     ctl.gameover = window;
 }
 
 void BuildContinueOffer(GameObject* dialogs, GameMemeoyController& ctl, GameObject* ctlObj) {
-    GameObject* window = Stretched("gameads", dialogs);
-    GameObject* box = ModalBox(window, {640, 380});
+    GameObject* window = look::Stretched("gameads", dialogs);
+    GameObject* box = look::ModalBox(window, {640, 380});
     engine::Label* title = look::AddTextLabel(box, "OfferTitle", {0.5f, 1.0f}, {0, -62}, {580, 70},
                                               "MemoryKeepPlaying", 52, look::Text());
     look::Embolden(title, 1.5f);
     look::AddTextLabel(box, "OfferText", {0.5f, 1.0f}, {0, -150}, {560, 80}, "MemoryContinueAsk", 32,
                        look::TextMuted());
-    Wire(look::AddButton(box, "ButtonWatch", {0.5f, 0.0f}, {-132, 72}, {236, 84}, "MemoryWatch", true),
-         ctlObj, "ShowRewardedAd");
-    Wire(look::AddButton(box, "ButtonNoThanks", {0.5f, 0.0f}, {132, 72}, {236, 84}, "MemoryNoThanks", false),
-         ctlObj, "CloseGameAds");
+    look::Bind(look::AddButton(box, "ButtonWatch", {0.5f, 0.0f}, {-132, 72}, {236, 84}, "MemoryWatch", true),
+               ctlObj, "ShowRewardedAd");
+    look::Bind(
+        look::AddButton(box, "ButtonNoThanks", {0.5f, 0.0f}, {132, 72}, {236, 84}, "MemoryNoThanks", false),
+        ctlObj, "CloseGameAds");
     window->SetActive(false);
     ctl.gameads = window;
 }
 
 void BuildExit(GameObject* dialogs, GameMemeoyController& ctl, GameObject* ctlObj) {
-    GameObject* window = Stretched("gameisexit", dialogs);
-    GameObject* box = ModalBox(window, {560, 300});
+    GameObject* window = look::Stretched("gameisexit", dialogs);
+    GameObject* box = look::ModalBox(window, {560, 300});
     look::AddTextLabel(box, "Message", {0.5f, 1.0f}, {0, -92}, {500, 90}, "ExitGame", 42, look::Text());
-    Wire(look::AddButton(box, "ButtonYes", {0.5f, 0.0f}, {-124, 72}, {210, 84}, "Yes", true), ctlObj,
-         "ButtonYes");
-    Wire(look::AddButton(box, "ButtonNo", {0.5f, 0.0f}, {124, 72}, {210, 84}, "No", false), ctlObj,
-         "ButtonNo");
+    look::Bind(look::AddButton(box, "ButtonYes", {0.5f, 0.0f}, {-124, 72}, {210, 84}, "Yes", true), ctlObj,
+               "ButtonYes");
+    look::Bind(look::AddButton(box, "ButtonNo", {0.5f, 0.0f}, {124, 72}, {210, 84}, "No", false), ctlObj,
+               "ButtonNo");
     window->SetActive(false);
     ctl.gameisexit = window;
 }
@@ -247,7 +206,7 @@ void BuildScene() {
 
     GameObject* canvas = look::AddCanvas("Canvas");
     look::AddMeadowBackdrop(canvas);
-    GameObject* game = Stretched("gamemain", canvas);
+    GameObject* game = look::Stretched("gamemain", canvas);
     ctl->gamemain = game;
     BuildTable(game, *ctl, ctlObj);
     BuildHud(game, *ctl, ctlObj);

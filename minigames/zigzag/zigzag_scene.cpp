@@ -39,35 +39,10 @@ namespace look = core::look;
 
 namespace {
 
-engine::Button* Wire(engine::Button* button, GameObject* target, const char* operation) {
-    button->AddCall(target, operation, {});
-    button->AddListener([] { core::AudioManager::PlayButtonClick(); });
-    return button;
-}
-
-GameObject* Stretched(std::string name, GameObject* parent) {
-    return engine::UI::CreateStretched(std::move(name), parent)->gameObject();
-}
-
 GameObject* MeshObject(std::string name, GameObject* parent, const art::MeshPtr& mesh) {
     GameObject* go = GameObject::Create(std::move(name), parent);
     go->AddComponent<engine::MeshRenderer>(mesh, engine::Material{});
     return go;
-}
-
-// A veil that takes the taps meant for what is behind it and a panel box that opens with a
-// scale tween.
-GameObject* ModalBox(GameObject* window, glm::vec2 size) {
-    Stretched("Veil", window)->AddComponent<engine::Image>()->color = look::Veil();
-    engine::Panel* box = look::AddPanel(window, "Box", {0.5f, 0.5f}, {0, 0}, size);
-    box->color.a = 1.0f;
-    auto* open = box->gameObject()->AddComponent<engine::TweenScale>();
-    open->from = glm::vec3(0.1f);
-    open->to = glm::vec3(1.0f);
-    open->duration = 0.35f;
-    open->ease = engine::Ease::OutBack;
-    open->ignoreTimeScale = true;  // the panels open while the game's time stands still
-    return box->gameObject();
 }
 
 // A HUD card: a muted title over a bold number; it lets taps through to the tap area.
@@ -92,20 +67,6 @@ engine::Label* HudCard(GameObject* parent, const std::string& name, glm::vec2 po
     return value;
 }
 
-// A result row: a title (or the coin icon) and a number.
-engine::Label* ResultRow(GameObject* box, const char* name, const char* key, float y) {
-    GameObject* row = look::AddRect(box, name, {0.5f, 1.0f}, {0, y}, {440, 60}, Rgb(0xF3E6CF), 16)->gameObject();
-    if (key)
-        look::AddTextLabel(row, std::string(name) + "Title", {0.0f, 0.5f}, {115, 0}, {190, 48}, key, 32,
-                           look::TextMuted(), engine::TextAnchor::MiddleLeft);
-    else
-        look::AddCoinIcon(row, "CoinIcon", {0.0f, 0.5f}, {44, 0}, 44);
-    engine::Label* v = look::AddLabel(row, std::string(name) + "Value", {1.0f, 0.5f}, {-95, 0}, {170, 50},
-                                      "0", 40, look::Text(), engine::TextAnchor::MiddleRight);
-    look::Embolden(v);
-    return v;
-}
-
 void BuildWorld(ZIRGameController& ctl, GameObject* ctlObj, int vehicle) {
     GameObject* sun = GameObject::Create("Sun");
     sun->transform().SetEulerAngles({50.0f, 30.0f, 0.0f});
@@ -126,8 +87,7 @@ void BuildWorld(ZIRGameController& ctl, GameObject* ctlObj, int vehicle) {
     cam->backgroundColor = look::Sky();
     ctl.cameraObject = rig;
 
-    GameObject* ground = MeshObject("Ground", nullptr,
-                                    engine::MakePlane({140.0f, 140.0f}, Rgb(0x7DB84A), 4));
+    GameObject* ground = MeshObject("Ground", nullptr, engine::MakePlane({140.0f, 140.0f}, Rgb(0x7DB84A), 4));
     ground->transform().SetPosition({0.0f, art::kGroundY, 0.0f});
     ctl.groundObject = ground;
 
@@ -213,11 +173,11 @@ void BuildWorld(ZIRGameController& ctl, GameObject* ctlObj, int vehicle) {
 
 void BuildHud(GameObject* canvas, ZIRGameController& ctl, GameObject* ctlObj) {
     // Under everything: the tap area that turns.
-    GameObject* tap = Stretched("TapArea", canvas);
+    GameObject* tap = look::Stretched("TapArea", canvas);
     tap->AddComponent<ZIRTapArea>()->target = ctlObj;
     ctl.canvesgame = tap;
 
-    GameObject* hud = Stretched("HUD", canvas);
+    GameObject* hud = look::Stretched("HUD", canvas);
     ctl.label_score = HudCard(hud, "Score", {-250, -52}, 180, "Score");
     {
         // The score card pops on every pickup.
@@ -232,8 +192,8 @@ void BuildHud(GameObject* canvas, ZIRGameController& ctl, GameObject* ctlObj) {
     ctl.label_bestscore = HudCard(hud, "Best", {-50, -52}, 180, "Best");
     ctl.label_coin = HudCard(hud, "Coin", {150, -52}, 180, nullptr, true);
     ctl.label_speed = HudCard(hud, "Speed", {350, -52}, 180, "ZigzagSpeed");
-    Wire(look::AddButton(hud, "ButtonPause", {0.0f, 1.0f}, {90, -52}, {150, 72}, "Back", false), ctlObj,
-         "ButtonIsExitGame");
+    look::Bind(look::AddButton(hud, "ButtonPause", {0.0f, 1.0f}, {90, -52}, {150, 72}, "Back", false), ctlObj,
+               "ButtonIsExitGame");
     ctl.gameCanvas = hud;
 
     // The speed-step message, under the HUD.
@@ -255,12 +215,12 @@ void BuildHud(GameObject* canvas, ZIRGameController& ctl, GameObject* ctlObj) {
 }
 
 void BuildStartPanel(GameObject* canvas, ZIRGameController& ctl, GameObject* ctlObj) {
-    GameObject* panel = Stretched("StartPanel", canvas);
+    GameObject* panel = look::Stretched("StartPanel", canvas);
     // The whole screen starts the run.
     engine::Widget* area = engine::UI::CreateStretched("ButtonStart", panel);
     auto* areaImage = area->gameObject()->AddComponent<engine::Image>();
     areaImage->color = Rgb(0x000000, 0.18f);
-    Wire(area->gameObject()->AddComponent<engine::Button>(), ctlObj, "Unpause");
+    look::Bind(area->gameObject()->AddComponent<engine::Button>(), ctlObj, "Unpause");
 
     engine::Panel* card = look::AddPanel(panel, "StartCard", {0.5f, 0.5f}, {0, 40}, {560, 330});
     card->raycastTarget = false;
@@ -280,54 +240,56 @@ void BuildStartPanel(GameObject* canvas, ZIRGameController& ctl, GameObject* ctl
     pulse->style = engine::TweenStyle::PingPong;
     pulse->ignoreTimeScale = true;
     look::AddTextLabel(c, "HowTo", {0.5f, 0.0f}, {0, 70}, {500, 40}, "ZigzagHowTo", 26, look::TextMuted());
-    Wire(look::AddButton(panel, "ButtonStartBack", {0.0f, 1.0f}, {90, -52}, {150, 72}, "Back", false), ctlObj,
-         "ButtonIsExitGame");
+    look::Bind(look::AddButton(panel, "ButtonStartBack", {0.0f, 1.0f}, {90, -52}, {150, 72}, "Back", false),
+               ctlObj, "ButtonIsExitGame");
     ctl.pauseCanvas = panel;
 }
 
 void BuildDialogs(GameObject* dialogs, ZIRGameController& ctl, GameObject* ctlObj) {
     {
-        GameObject* window = Stretched("ResultPanel", dialogs);
-        GameObject* box = ModalBox(window, {620, 520});
+        GameObject* window = look::Stretched("ResultPanel", dialogs);
+        GameObject* box = look::ModalBox(window, {620, 520});
         engine::Label* title = look::AddTextLabel(box, "ResultTitle", {0.5f, 1.0f}, {0, -66}, {560, 84},
                                                   "GameOver", 62, look::Text());
         look::Embolden(title, 1.5f);
-        ctl.youscore = ResultRow(box, "ResultScore", "Score", -150);
-        ctl.youbestcoin = ResultRow(box, "ResultBest", "Best", -220);
-        ctl.youcoin = ResultRow(box, "ResultCoin", nullptr, -290);
-        Wire(look::AddButton(box, "ButtonRestart", {0.5f, 0.0f}, {-120, 76}, {220, 88}, "Restart", true), ctlObj,
-             "GameMainRestart");
-        Wire(look::AddButton(box, "ButtonLeave", {0.5f, 0.0f}, {120, 76}, {220, 88}, "Back", false), ctlObj,
-             "BackTOSelectGameScene");
+        ctl.youscore = look::AddResultRow(box, "ResultScore", "Score", -150);
+        ctl.youbestcoin = look::AddResultRow(box, "ResultBest", "Best", -220);
+        ctl.youcoin = look::AddResultRow(box, "ResultCoin", nullptr, -290);
+        look::Bind(
+            look::AddButton(box, "ButtonRestart", {0.5f, 0.0f}, {-120, 76}, {220, 88}, "Restart", true),
+            ctlObj, "GameMainRestart");
+        look::Bind(look::AddButton(box, "ButtonLeave", {0.5f, 0.0f}, {120, 76}, {220, 88}, "Back", false),
+                   ctlObj, "BackTOSelectGameScene");
         window->SetActive(false);
         ctl.gameresultCanvas = window;
     }
     {
-        GameObject* window = Stretched("ExitPanel", dialogs);
-        GameObject* box = ModalBox(window, {560, 300});
+        GameObject* window = look::Stretched("ExitPanel", dialogs);
+        GameObject* box = look::ModalBox(window, {560, 300});
         look::AddTextLabel(box, "Message", {0.5f, 1.0f}, {0, -92}, {500, 90}, "ExitGame", 42, look::Text());
-        Wire(look::AddButton(box, "ButtonYes", {0.5f, 0.0f}, {-124, 72}, {210, 84}, "Yes", true), ctlObj,
-             "ButtonYes");
-        Wire(look::AddButton(box, "ButtonNo", {0.5f, 0.0f}, {124, 72}, {210, 84}, "No", false), ctlObj,
-             "ButtonNo");
+        look::Bind(look::AddButton(box, "ButtonYes", {0.5f, 0.0f}, {-124, 72}, {210, 84}, "Yes", true),
+                   ctlObj, "ButtonYes");
+        look::Bind(look::AddButton(box, "ButtonNo", {0.5f, 0.0f}, {124, 72}, {210, 84}, "No", false), ctlObj,
+                   "ButtonNo");
         window->SetActive(false);
         ctl.gameisexitCanvas = window;
     }
     {
-        GameObject* window = Stretched("ContinuePanel", dialogs);
-        GameObject* box = ModalBox(window, {620, 380});
+        GameObject* window = look::Stretched("ContinuePanel", dialogs);
+        GameObject* box = look::ModalBox(window, {620, 380});
         engine::Label* title = look::AddTextLabel(box, "ContinueTitle", {0.5f, 1.0f}, {0, -66}, {560, 80},
                                                   "ZigzagContinueTitle", 54, look::Text());
         look::Embolden(title, 1.5f);
         look::AddTextLabel(box, "ContinueText", {0.5f, 1.0f}, {0, -150}, {540, 70}, "ZigzagContinueText", 30,
                            look::TextMuted());
         // A play sign on the watch button tells it is a video.
-        engine::Button* watch =
-            Wire(look::AddButton(box, "ButtonWatch", {0.5f, 0.0f}, {-130, 80}, {230, 92}, "ZigzagWatch", true),
-                 ctlObj, "ShowRewardedAd");
+        engine::Button* watch = look::Bind(
+            look::AddButton(box, "ButtonWatch", {0.5f, 0.0f}, {-130, 80}, {230, 92}, "ZigzagWatch", true),
+            ctlObj, "ShowRewardedAd");
         (void)watch;
-        Wire(look::AddButton(box, "ButtonNoThanks", {0.5f, 0.0f}, {130, 80}, {230, 92}, "ZigzagNoThanks", false),
-             ctlObj, "VedioAdsClose");
+        look::Bind(look::AddButton(box, "ButtonNoThanks", {0.5f, 0.0f}, {130, 80}, {230, 92},
+                                   "ZigzagNoThanks", false),
+                   ctlObj, "VedioAdsClose");
         window->SetActive(false);
         ctl.adsCanvase = window;
     }

@@ -1,7 +1,9 @@
 // The look's costs, on the Gallery (every animal, prop and house, scenery round the edges):
 //   GalleryRender/<features>  one drawn frame at 1280x720 through the GL renderer into an
 //                             offscreen framebuffer (skipped without a GL context); counters
-//                             drawCalls, triangles, submitted
+//                             drawCalls, triangles, submitted. Features: all (4x MSAA, sky,
+//                             fog, merged draws, shadows), flat (all off: the old look),
+//                             noMsaa, noBatching
 #include <benchmark/benchmark.h>
 
 #include <epoxy/gl.h>
@@ -22,7 +24,13 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-void GalleryRender(benchmark::State& state) {
+struct Features {
+    int msaa = 4;
+    bool look = true;  // sky, fog, shadows
+    bool batching = true;
+};
+
+void GalleryRender(benchmark::State& state, Features features) {
     engine::Log::SetEcho(false);
     engine::Platform platform;
     engine::PlatformConfig config;
@@ -39,6 +47,11 @@ void GalleryRender(benchmark::State& state) {
         state.SkipWithError("GL renderer could not start");
         return;
     }
+    engine::RenderSettings settings;
+    settings.msaaSamples = features.msaa;
+    settings.sky = settings.fog = features.look;
+    settings.batching = features.batching;
+    renderer->SetSettings(settings);
     engine::Runtime::Reset();
     const glm::ivec2 size = platform.DrawableSize();
     engine::Screen::width = size.x;
@@ -64,11 +77,17 @@ void GalleryRender(benchmark::State& state) {
     state.counters["drawCalls"] = float(stats.drawCalls);
     state.counters["triangles"] = float(stats.triangles);
     state.counters["submitted"] = float(stats.meshesSubmitted);
+    state.counters["msaa"] = float(stats.msaaSamples);
     state.SetLabel(std::to_string(size.x) + "x" + std::to_string(size.y));
     engine::Runtime::Reset();
     renderer.reset();
     platform.Shutdown();
 }
-BENCHMARK(GalleryRender)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(GalleryRender, all, Features{})->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(GalleryRender, flat, Features{0, false, false})->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(GalleryRender, noMsaa, Features{0, true, true})->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(GalleryRender, noBatching, Features{4, true, false})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "core/state/game_catalogue.h"
 #include "engine/object/scene.h"
 #include "engine/render/color.h"
+#include "engine/render/scene/blob_shadow.h"
 #include "engine/render/scene/mesh_renderer.h"
 
 namespace core {
@@ -53,7 +54,7 @@ enum Family { kBoar, kDeer, kFox, kTiger, kWolf, kMoose, kCougar };
 struct Look {
     vec4 coat, belly, accent, nose, eye, horn;
     float size = 1.0f;       // overall scale
-    float headScale = 1.0f;  // the young have big heads
+    float headScale = 1.15f;  // heads read at the town's zoom; the young have bigger ones
     float slim = 1.0f;       // body girth
     float earScale = 1.0f;
     bool antlers = false;
@@ -200,8 +201,10 @@ struct Parts {
 void Eyes(MeshBuilder& b, vec3 pos, float r, const vec4& color) {
     for (float side : {1.0f, -1.0f}) {
         vec3 p(pos.x * side, pos.y, pos.z);
-        b.Ellipsoid(p, vec3(r * 0.75f, r, r * 0.8f), color, 1);
-        b.Ellipsoid(p + vec3(side * r * 0.15f, r * 0.4f, r * 0.55f), vec3(r * 0.32f), palette::White(), 0);
+        // A touch bigger than life, with a bright glint: eyes that read from afar.
+        const float e = r * 1.3f;
+        b.Ellipsoid(p, vec3(e * 0.75f, e, e * 0.8f), color, 1);
+        b.Ellipsoid(p + vec3(side * e * 0.15f, e * 0.4f, e * 0.55f), vec3(e * 0.36f), palette::White(), 0);
     }
 }
 
@@ -922,6 +925,20 @@ engine::GameObject* BuildAnimalModel(int animalIndex, engine::GameObject* parent
 
     WriteAnimalPose(rig, AnimalPose{});
     root->AddComponent<AnimalPoser>();
+
+    // A soft shadow under the body that follows it, shrinking and fading as it jumps. It lies
+    // at the root's own height, so an animal on a raised floor keeps its shadow under it.
+    if (p.body) {
+        const engine::Bounds bb = p.body->GetBounds();
+        auto* shadow = root->AddComponent<engine::BlobShadow>();
+        shadow->caster = rig.body;
+        shadow->size = {bb.size().x * 1.45f, (bb.size().z + 0.35f * built.size) * 1.15f};
+        shadow->offset = {0.0f, 0.08f * built.size};
+        shadow->baseHeight = 0.0f;
+        shadow->strength = 0.36f;
+        shadow->fadeHeight = 1.2f * built.size;
+        shadow->restHeight = p.bodyPos.y;
+    }
     return root;
 }
 

@@ -20,6 +20,7 @@
 #include "core/look/palette.h"
 #include "core/state/game_catalogue.h"
 #include "engine/object/scene.h"
+#include "engine/render/scene/blob_shadow.h"
 #include "engine/render/scene/mesh_renderer.h"
 
 namespace core {
@@ -542,15 +543,17 @@ MeshPtr Monster() {
 MeshPtr ZigzagBlock(bool corner) {
     MeshBuilder b;
     const vec4 top = palette::Soil(), side = Darken(palette::Soil(), 0.25f), grass = palette::GrassLight();
-    b.Box({0, -0.3f, 0}, {1.0f, 0.6f, 1.0f}, top, {0, 0, 0}, ByNormal(top, side));
+    // Every surface at its own height: the soil block's top hides inside the grass slab, the
+    // road lies on the grass, and the corner's road is three pieces side by side (no overlap).
+    b.Box({0, -0.32f, 0}, {1.0f, 0.6f, 1.0f}, top, {0, 0, 0}, ByNormal(top, side));
     b.Box({0, -0.035f, 0}, {1.02f, 0.07f, 1.02f}, grass, {0, 0, 0}, ByNormal(grass, palette::GrassDark()));
     b.Box({0, 0.005f, 0}, {0.7f, 0.02f, corner ? 0.7f : 1.0f}, top);
     if (corner) {
         // The turn from +Z to +X: kerbs along the outer (+Z and -X) edges.
         b.Box({0, 0.04f, 0.46f}, {1.0f, 0.08f, 0.08f}, palette::White());
         b.Box({-0.46f, 0.04f, 0}, {0.08f, 0.08f, 1.0f}, palette::Primary());
-        b.Box({0.2f, 0.005f, 0}, {0.6f, 0.021f, 0.7f}, top);
-        b.Box({0, 0.005f, -0.2f}, {0.7f, 0.021f, 0.6f}, top);
+        b.Box({0.425f, 0.005f, 0}, {0.15f, 0.02f, 0.7f}, top);
+        b.Box({0, 0.005f, -0.425f}, {0.7f, 0.02f, 0.15f}, top);
     }
     return b.Build(corner ? "ZigzagCorner" : "ZigzagRoad");
 }
@@ -588,6 +591,7 @@ struct PropEntry {
     const char* name;
     std::function<MeshPtr()> build;
     bool unlit = false;  // drawn in its flat colours (the marker glows)
+    bool shadow = true;  // a soft patch on the ground under it
 };
 
 const std::vector<PropEntry>& Entries() {
@@ -607,27 +611,27 @@ const std::vector<PropEntry>& Entries() {
         {"Bush", Bush},
         {"Flowers", Flowers},
         {"Fence", Fence},
-        {"WaterPatch", WaterPatch},
-        {"Cloud", Cloud},
+        {"WaterPatch", WaterPatch, false, false},
+        {"Cloud", Cloud, false, false},
         {"Volcano", Volcano},
         {"FoodMeat", FoodMeat},
         {"FoodPlant", FoodPlant},
-        {"Coin", Coin},
-        {"Marker", Marker, true},
-        {"TrackStraight", TrackStraight},
+        {"Coin", Coin, false, false},
+        {"Marker", Marker, true, false},
+        {"TrackStraight", TrackStraight, false, false},
         {"ObstacleBarrier", ObstacleBarrier},
         {"ObstacleLog", ObstacleLog},
         {"Monster", Monster},
-        {"ZigzagRoad", [] { return ZigzagBlock(false); }},
-        {"ZigzagCorner", [] { return ZigzagBlock(true); }},
-        {"BreakerBlock", [] { return BreakerBlock(palette::White()); }},
-        {"BreakerBlockRed", [] { return BreakerBlock(palette::RoofRed()); }},
-        {"BreakerBlockOrange", [] { return BreakerBlock(palette::Primary()); }},
-        {"BreakerBlockYellow", [] { return BreakerBlock(palette::Coin()); }},
-        {"BreakerBlockGreen", [] { return BreakerBlock(palette::Good()); }},
-        {"BreakerBlockBlue", [] { return BreakerBlock(palette::Secondary()); }},
-        {"BreakerPaddle", BreakerPaddle},
-        {"BreakerBall", BreakerBall},
+        {"ZigzagRoad", [] { return ZigzagBlock(false); }, false, false},
+        {"ZigzagCorner", [] { return ZigzagBlock(true); }, false},
+        {"BreakerBlock", [] { return BreakerBlock(palette::White()); }, false, false},
+        {"BreakerBlockRed", [] { return BreakerBlock(palette::RoofRed()); }, false, false},
+        {"BreakerBlockOrange", [] { return BreakerBlock(palette::Primary()); }, false, false},
+        {"BreakerBlockYellow", [] { return BreakerBlock(palette::Coin()); }, false, false},
+        {"BreakerBlockGreen", [] { return BreakerBlock(palette::Good()); }, false, false},
+        {"BreakerBlockBlue", [] { return BreakerBlock(palette::Secondary()); }, false, false},
+        {"BreakerPaddle", BreakerPaddle, false, false},
+        {"BreakerBall", BreakerBall, false, false},
     };
     return entries;
 }
@@ -669,7 +673,18 @@ engine::GameObject* BuildProp(std::string_view name, engine::GameObject* parent)
     auto* go = engine::GameObject::Create(std::string(name), parent);
     engine::Material material;
     material.lit = !e->unlit;
-    go->AddComponent<engine::MeshRenderer>(MeshFor(*e), material);
+    const MeshPtr mesh = MeshFor(*e);
+    go->AddComponent<engine::MeshRenderer>(mesh, material);
+    if (e->shadow && mesh) {
+        // A soft patch under the footprint; the prop's scale carries it.
+        const engine::Bounds b = mesh->GetBounds();
+        auto* shadow = go->AddComponent<engine::BlobShadow>();
+        shadow->size = glm::vec2(b.size().x, b.size().z) * 1.15f;
+        shadow->offset = glm::vec2(b.center().x, b.center().z);
+        shadow->baseHeight = b.min.y;  // lies at the prop's own foot, wherever it stands
+        shadow->scaleWithObject = true;
+        shadow->fadeHeight = 0.0f;
+    }
     return go;
 }
 

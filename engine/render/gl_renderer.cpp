@@ -186,6 +186,7 @@ public:
     }
     void DrawImage(const std::shared_ptr<Texture>& texture, const Rect& uv, const Rect& rect,
                    const glm::vec4& tint, float rotationDegrees, glm::vec2 pivot) override {
+        if (texture && texture->HasPainter() && texture->IsRenderTarget()) toPaint_.push_back(texture);
         ui_.AddImage(texture, uv, rect, tint, rotationDegrees, pivot);
     }
     void DrawGlyphs(const std::shared_ptr<Texture>& atlas, std::span<const GlyphRect> quads,
@@ -227,6 +228,7 @@ private:
     std::vector<BatchVertex> batchStaging_;
     std::vector<glm::vec4> rowScratch_;
     int frameCounter_ = 0;
+    std::vector<std::shared_ptr<Texture>> toPaint_;  // render targets with a painter met this frame
     GLuint uiProgram_ = 0;
     GLint uiScreenSize_ = -1, uiTexture_ = -1;
     GLuint uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
@@ -467,6 +469,10 @@ void GLRenderer::UploadTexture(GpuTexture& gpu, const Texture& tex) {
 
 GpuTexture* GLRenderer::EnsureTexture(const std::shared_ptr<Texture>& texture) {
     if (!texture || texture->width() <= 0 || texture->height() <= 0) return nullptr;
+    // A CPU picture drawn on demand: its pixels are made right before the first upload.
+    if (!texture->IsRenderTarget() && texture->HasPainter()) {
+        if (TexturePainter painter = texture->TakePainter()) painter(*this, texture);
+    }
     auto [it, inserted] = textures_.try_emplace(texture->Id());
     GpuTexture& gpu = it->second;
     if (inserted) {
@@ -552,6 +558,18 @@ int GLRenderer::WantedSamples() const {
 void GLRenderer::EndFrame() {
     if (!inFrame_) return;
     if (cameraOpen_) EndCamera();
+    // Render targets met for the first time: fill them now (their passes go to their own
+    // buffers), before the interface that shows them.
+    for (std::size_t i = 0; i < toPaint_.size(); ++i) {
+        const std::shared_ptr<Texture> target = toPaint_[i];
+        if (TexturePainter painter = target->TakePainter()) {
+            const Lighting saved = lighting_;
+            painter(*this, target);
+            lighting_ = saved;
+            if (cameraOpen_) EndCamera();
+        }
+    }
+    toPaint_.clear();
     if (drawFbo_ != frameFbo_) {
         frameMsaa_.Resolve(frameFbo_);
         drawFbo_ = frameFbo_;
@@ -597,6 +615,8 @@ void GLRenderer::Submit(const std::shared_ptr<Mesh>& mesh, const Material& mater
                         const glm::vec4& uvTransform) {
     ++stats_.meshesSubmitted;
     if (!cameraOpen_ || !mesh) return;
+    if (material.texture && material.texture->HasPainter() && material.texture->IsRenderTarget())
+        toPaint_.push_back(material.texture);
     const Bounds& local = mesh->GetBounds();
     if (local.IsEmpty()) return;
     if (camera_.frustumCulling && !frustum_.Intersects(local.Transformed(model))) {

@@ -329,6 +329,7 @@ AnimalPose AnimalPose::Mix(const AnimalPose& a, const AnimalPose& b, float t) {
     for (std::size_t i = 0; i < 4; ++i) {
         p.legEuler[i] = Mix3(a.legEuler[i], b.legEuler[i], t);
         p.legFold[i] = a.legFold[i] + (b.legFold[i] - a.legFold[i]) * t;
+        p.kneeBend[i] = a.kneeBend[i] + (b.kneeBend[i] - a.kneeBend[i]) * t;
     }
     for (std::size_t i = 0; i < 2; ++i) p.earEuler[i] = Mix3(a.earEuler[i], b.earEuler[i], t);
     return p;
@@ -423,7 +424,22 @@ void WriteAnimalPose(AnimalRig& rig, const AnimalPose& pose) {
         engine::Transform* leg = rig.legs[i].get();
         carry(leg, rig.legRest[i], pose.legEuler[i]);
         if (leg) leg->SetLocalScale({1.0f, pose.legFold[i], 1.0f});
+        if (engine::Transform* lower = rig.lowerLegs[i].get()) {
+            // Gaits bend the joints from the swing: a front knee folds (foot back) as the leg
+            // trails, a hock (foot forward) as the back leg reaches; a tucked leg folds more.
+            const float swingBack = pose.legEuler[i].x;  // > 0: foot behind
+            const float fold = (1.0f - pose.legFold[i]) * 110.0f + pose.kneeBend[i];
+            const float bend = IsFront(int(i)) ? std::max(0.0f, swingBack) * 0.9f + fold
+                                               : std::max(0.0f, -swingBack) * 0.7f + fold;
+            lower->SetLocalPosition(rig.kneeRest[i]);
+            lower->SetLocalRotation(engine::QuatFromEuler({IsFront(int(i)) ? bend : -bend, 0.0f, 0.0f}));
+        }
     }
+    // Tail segments follow the root's turn a little more each: the tail curls and swings.
+    const float follow[2] = {0.6f, 0.5f};
+    for (std::size_t i = 0; i < 2; ++i)
+        if (engine::Transform* seg = rig.tailSegments[i].get())
+            seg->SetLocalRotation(engine::QuatFromEuler(pose.tailEuler * follow[i]));
     engine::Transform* ears[2] = {rig.earLeft.get(), rig.earRight.get()};
     for (std::size_t i = 0; i < 2; ++i) {
         if (!ears[i]) continue;

@@ -29,6 +29,7 @@
 #include "engine/object/game_object.h"
 #include "engine/render/camera_math.h"
 #include "engine/render/renderer.h"
+#include "engine/render/scene/blob_shadow.h"
 #include "engine/render/scene/mesh_renderer.h"
 #include "engine/render/scene/scene_render_system.h"
 #include "engine/render/texture.h"
@@ -573,14 +574,24 @@ void RenderPortraitOf(engine::Renderer& renderer, engine::GameObject* root,
     for (auto* mr : root->GetComponentsInChildren<engine::MeshRenderer>(true)) box.Encapsulate(mr->bounds());
     if (box.IsEmpty()) box = engine::Bounds::FromCenterSize({0, 0.5f, 0}, glm::vec3(1.0f));
     glm::vec3 focus = box.center();
+    float radius = glm::length(box.size()) * 0.5f;
     if (auto* model = root->GetComponent<AnimalModel>(); model && model->rig.head) {
-        // Lean towards the head: faces make portraits.
-        focus =
-            glm::mix(focus, model->rig.head->position() + glm::vec3(0, 0.05f, 0) * model->rig.size, 0.45f);
+        // Head and shoulders: the head (ears, antlers) and the top of the chest fill the frame,
+        // so a deer or a moose is as big in its portrait as a fox.
+        engine::Bounds head;
+        for (auto* mr : model->rig.head->gameObject()->GetComponentsInChildren<engine::MeshRenderer>(true))
+            head.Encapsulate(mr->bounds());
+        if (!head.IsEmpty()) {
+            const glm::vec3 size = head.size();
+            // Antlers spread the head's box: frame the face under them.
+            const bool antlers = AnimalLookOf(model->animalIndex).antlers;
+            const float span = antlers ? size.z : std::max({size.x, size.y, size.z});
+            focus = head.center() + glm::vec3(0.0f, antlers ? -0.18f * size.y : 0.0f, -0.1f * size.z);
+            radius = std::max(0.5f * span * 1.3f, 0.12f * model->rig.size);
+        }
     }
-    const float radius = glm::length(box.size()) * 0.5f;
     constexpr float kFov = 30.0f;
-    const float distance = radius / std::sin(glm::radians(kFov * 0.5f)) * 0.7f;
+    const float distance = radius / std::sin(glm::radians(kFov * 0.5f)) * 0.95f;
     const glm::vec3 dir = glm::normalize(glm::vec3(0.75f, 0.42f, 1.0f));  // from the focus to the eye
     const glm::vec3 eye = focus + dir * distance;
 
@@ -604,6 +615,8 @@ engine::GameObject* PortraitModel(int animalIndex, engine::GameObject* studio) {
         pose.tailEuler = {12.0f, 15.0f, 0.0f};
         WriteAnimalPose(model->rig, pose);
     }
+    // No ground in a portrait: no shadow.
+    for (auto* shadow : root->GetComponentsInChildren<engine::BlobShadow>(true)) shadow->SetEnabled(false);
     return root;
 }
 

@@ -150,6 +150,8 @@ struct DrawItem {
     std::uint32_t sequence = 0;
     std::uint64_t stateKey = 0;  // what must match for items to share a merged draw
     bool batchable = false;
+    bool large = false;  // a ground or a backdrop: drawn after the rest of its state, so the
+                         // depth test skips what stands on it
 };
 
 // uv offset/scale so that mesh uvs (origin top-left) read render targets (rows bottom up)
@@ -630,6 +632,7 @@ void GLRenderer::Submit(const std::shared_ptr<Mesh>& mesh, const Material& mater
     item.uvTransform = uvTransform;
     item.depth = -(camera_.view * (model * glm::vec4(local.center(), 1.0f))).z;
     item.sequence = sequence_++;
+    item.large = glm::length(local.Transformed(model).size()) > 30.0f;
     // Merged draws take meshes that keep still (no re-upload lately), are small, and read no
     // render target.
     const Texture* tex = material.texture.get();
@@ -746,6 +749,7 @@ void GLRenderer::FlushCamera() {
             if (a.batchable != b.batchable) return a.batchable;
             if (a.batchable) {
                 if (a.stateKey != b.stateKey) return a.stateKey < b.stateKey;
+                if (a.large != b.large) return b.large;
                 return a.sequence < b.sequence;
             }
         }

@@ -8,6 +8,7 @@
 //   registry    name -> builder, mesh cache, templates
 #include "core/art/props.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -22,6 +23,8 @@
 #include "engine/object/scene.h"
 #include "engine/render/scene/blob_shadow.h"
 #include "engine/render/scene/mesh_renderer.h"
+#include "engine/render/scene/particle_system.h"
+#include "engine/time/time.h"
 
 namespace core {
 
@@ -362,13 +365,39 @@ MeshPtr Fence() {
 MeshPtr WaterPatch() {
     MeshBuilder b;
     b.Cylinder({0, 0.0f, 0}, 1.0f, 0.04f, palette::Soil(), 12, {0, 0, 0}, {1.55f, 1.0f, 1.15f});
-    b.Cylinder({0, 0.01f, 0}, 1.0f, 0.04f, palette::WaterShallow(), 12, {0, 0, 0}, {1.42f, 1.0f, 1.02f});
-    b.Cylinder({0.1f, 0.015f, -0.05f}, 1.0f, 0.04f, palette::WaterDeep(), 10, {0, 20, 0}, {0.9f, 1.0f, 0.6f});
     // A lily pad and a ripple.
     b.Cylinder({-0.8f, 0.04f, 0.35f}, 0.18f, 0.02f, palette::Leaf(), 7);
     b.Ellipsoid({-0.75f, 0.07f, 0.38f}, {0.05f, 0.04f, 0.05f}, Rgb(0xF7A8D0), 0);
     b.Cylinder({0.6f, 0.04f, 0.3f}, 0.2f, 0.005f, Lighten(palette::WaterShallow(), 0.4f), 10);
     return b.Build("WaterPatch");
+}
+
+// The water itself (shallow round the edge, deep in the middle), finely faceted on top so its
+// shimmer moves in small patches. Each pond shades its own copy.
+MeshPtr WaterSurface() {
+    MeshBuilder b;
+    auto top = engine::MakePlane({2.0f, 2.0f}, engine::kWhite, 6);
+    engine::FlatShade(*top);
+    const vec4 shallow = palette::WaterShallow(), deep = palette::WaterDeep();
+    b.Cylinder({0, 0.01f, 0}, 1.0f, 0.04f, shallow, 12, {0, 0, 0}, {1.42f, 1.0f, 1.02f});
+    // A faceted sheet just above the rim's top, cut to the pond's oval by its facets' centres.
+    engine::Mesh sheet;
+    for (std::size_t t = 0; t + 2 < top->indices.size(); t += 3) {
+        const std::uint32_t i[3] = {top->indices[t], top->indices[t + 1], top->indices[t + 2]};
+        const vec3 c = (top->positions[i[0]] + top->positions[i[1]] + top->positions[i[2]]) / 3.0f;
+        const float r = std::sqrt((c.x / 1.3f) * (c.x / 1.3f) + (c.z / 0.92f) * (c.z / 0.92f));
+        if (r > 1.0f) continue;
+        const vec4 colour = art::Mix(deep, shallow, std::clamp((r - 0.2f) / 0.7f, 0.0f, 1.0f));
+        for (std::uint32_t v : i) {
+            sheet.indices.push_back(std::uint32_t(sheet.positions.size()));
+            sheet.positions.push_back(top->positions[v] * vec3(1.3f, 1.0f, 0.92f) + vec3(0, 0.032f, 0));
+            sheet.normals.push_back({0, 1, 0});
+            sheet.colors.push_back(colour);
+        }
+    }
+    sheet.MarkChanged();
+    b.AddAsIs(sheet);
+    return b.Build("WaterSurface");
 }
 
 MeshPtr Cloud() {
@@ -406,10 +435,8 @@ MeshPtr Volcano() {
         }
         b.PopTransform();
     }
-    // A puff of smoke over the crater.
-    b.Ellipsoid({0.0f, 1.72f, 0}, {0.22f, 0.16f, 0.2f}, Rgb(0xE4E0DC), 1);
-    b.Ellipsoid({0.18f, 1.95f, 0.05f}, {0.18f, 0.14f, 0.16f}, Rgb(0xEEEBE8), 1);
-    b.Ellipsoid({0.08f, 2.15f, -0.02f}, {0.13f, 0.11f, 0.12f}, Rgb(0xF8F6F4), 1);
+    // A low puff at the crater (the rising smoke is a particle system on the prop).
+    b.Ellipsoid({0.0f, 1.62f, 0}, {0.2f, 0.12f, 0.18f}, Rgb(0xE4E0DC), 1);
     return b.Build("Volcano");
 }
 
@@ -667,6 +694,34 @@ const std::vector<std::string>& PropTemplateNames() {
     return names;
 }
 
+void WaterShimmer::Shade(float time) {
+    auto* surface = gameObject()->FindChild("Surface");
+    auto* mr = surface ? surface->GetComponent<engine::MeshRenderer>() : nullptr;
+    if (!mr || !mr->mesh) return;
+    engine::Mesh& m = *mr->mesh;
+    if (base_.size() != m.colors.size()) base_ = m.colors;
+    for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+        const std::uint32_t i[3] = {m.indices[t], m.indices[t + 1], m.indices[t + 2]};
+        const vec3 c = (m.positions[i[0]] + m.positions[i[1]] + m.positions[i[2]]) / 3.0f;
+        // Two slow waves crossing: patches of light drift over the water.
+        const float w = std::sin(time * speed + c.x * 3.1f + c.z * 1.7f) * 0.6f +
+                        std::sin(time * speed * 0.7f - c.z * 3.7f + c.x * 0.9f) * 0.4f;
+        const float k = 1.0f + amount * w;
+        for (std::uint32_t v : i) {
+            const vec4& b = base_[v];
+            m.colors[v] = vec4(glm::min(vec3(b) * k, vec3(1.0f)), b.a);
+        }
+    }
+    m.MarkChanged();
+}
+
+void WaterShimmer::Update() {
+    clock_ += engine::Time::deltaTime;
+    auto* surface = gameObject()->FindChild("Surface");
+    auto* mr = surface ? surface->GetComponent<engine::MeshRenderer>() : nullptr;
+    if (mr && mr->isVisible()) Shade(clock_);  // only what a camera sees
+}
+
 engine::GameObject* BuildProp(std::string_view name, engine::GameObject* parent) {
     const PropEntry* e = FindEntry(name);
     if (!e) return nullptr;
@@ -684,6 +739,36 @@ engine::GameObject* BuildProp(std::string_view name, engine::GameObject* parent)
         shadow->baseHeight = b.min.y;  // lies at the prop's own foot, wherever it stands
         shadow->scaleWithObject = true;
         shadow->fadeHeight = 0.0f;
+    }
+    if (name == "WaterPatch") {
+        // The water on its own mesh (copied: each pond shimmers on its own).
+        static const MeshPtr surfaceMesh = WaterSurface();
+        auto* surface = engine::GameObject::Create("Surface", go);
+        surface->AddComponent<engine::MeshRenderer>(std::make_shared<engine::Mesh>(*surfaceMesh), material);
+        go->AddComponent<WaterShimmer>();
+    } else if (name == "Volcano") {
+        // Smoke rising from the crater, puff after puff, spreading and fading as it goes.
+        auto* smoke = engine::GameObject::Create("Smoke", go);
+        smoke->transform().SetLocalPosition({0.0f, 1.55f, 0.0f});
+        smoke->transform().SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});  // emit upwards
+        auto* ps = smoke->AddComponent<engine::ParticleSystem>();
+        ps->randomSeed = 20231;  // its own sequence: the game's random numbers stay as they were
+        ps->shape = engine::ParticleSystem::Shape::Cone;
+        ps->shapeAngle = 12.0f;
+        ps->shapeRadius = 0.12f;
+        ps->rateOverTime = 2.5f;
+        ps->startLifetime = {2.8f, 3.6f};
+        ps->startSpeed = {0.28f, 0.42f};
+        ps->startSize = {0.22f, 0.32f};
+        ps->startColor = {Rgb(0xD8D2CC), Rgb(0xF2EFEC)};
+        ps->sizeOverLifetime = true;
+        ps->sizeOverLifetimeStart = 0.7f;
+        ps->sizeOverLifetimeEnd = 2.0f;
+        ps->colorOverLifetime = true;
+        ps->colorOverLifetimeStart = vec4(1.0f, 1.0f, 1.0f, 0.85f);
+        ps->colorOverLifetimeEnd = vec4(1.0f, 1.0f, 1.0f, 0.0f);
+        ps->maxParticles = 16;
+        ps->Simulate(3.0f);  // already smoking when first seen
     }
     return go;
 }

@@ -1,5 +1,5 @@
 // The look of the models: shadows that follow what casts them, pose names that are checked,
-// extra poses added by name.
+// extra poses added by name, water that moves and a volcano that smokes.
 #include <cmath>
 #include <string>
 
@@ -8,7 +8,9 @@
 #include "engine/anim/animator_controller.h"
 #include "engine/log/log.h"
 #include "engine/object/transform.h"
+#include "core/art/props.h"
 #include "engine/render/scene/blob_shadow.h"
+#include "engine/render/scene/particle_system.h"
 
 namespace {
 
@@ -136,6 +138,37 @@ TEST_F(LookTest, ExtraPosesAreFoundByNameWithTheirLengthAndLooping) {
     auto controller = std::make_shared<engine::AnimatorController>("Animal");
     core::AddAnimalPoseStates(*controller);
     EXPECT_GE(controller->FindState("TestCrouch"), 0) << "controllers get the extra states";
+}
+
+TEST_F(LookTest, PondsShimmerAndTheVolcanoSmokes) {
+    engine::GameObject* pond = Make("WaterPatch");
+    auto* shimmer = pond->GetComponent<core::WaterShimmer>();
+    ASSERT_NE(shimmer, nullptr);
+    auto* surface = pond->FindChild("Surface")->GetComponent<engine::MeshRenderer>();
+    engine::GameObject* other = Make("WaterPatch");
+    EXPECT_NE(surface->mesh, other->FindChild("Surface")->GetComponent<engine::MeshRenderer>()->mesh)
+        << "each pond shades its own copy";
+    shimmer->Shade(0.0f);
+    const std::vector<glm::vec4> before = surface->mesh->colors;
+    const std::uint64_t version = surface->mesh->Version();
+    shimmer->Shade(1.3f);
+    EXPECT_NE(surface->mesh->colors, before) << "the light moves over the water";
+    EXPECT_GT(surface->mesh->Version(), version) << "and the renderer hears of it";
+    // A gentle shimmer: no facet goes far from its colour at rest.
+    float most = 0.0f;
+    for (std::size_t i = 0; i < before.size(); ++i)
+        most = std::max(most, glm::length(glm::vec3(surface->mesh->colors[i] - before[i])));
+    EXPECT_LT(most, 0.15f);
+
+    engine::GameObject* volcano = Make("Volcano");
+    auto* smoke = volcano->FindChild("Smoke")->GetComponent<engine::ParticleSystem>();
+    ASSERT_NE(smoke, nullptr);
+    world.StepSeconds(3.0f);
+    EXPECT_GT(smoke->particleCount(), 3);
+    EXPECT_LE(smoke->particleCount(), 16);
+    float highest = 0.0f;
+    for (const auto& p : smoke->particles()) highest = std::max(highest, p.position.z);  // emits along +Z
+    EXPECT_GT(highest, 0.3f) << "the smoke rises";
 }
 
 }  // namespace

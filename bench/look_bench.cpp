@@ -49,7 +49,7 @@ void GalleryRender(benchmark::State& state, Features features) {
     }
     engine::RenderSettings settings;
     settings.msaaSamples = features.msaa;
-    settings.sky = settings.fog = features.look;
+    settings.sky = settings.fog = settings.shadows = features.look;
     settings.batching = features.batching;
     renderer->SetSettings(settings);
     engine::Runtime::Reset();
@@ -78,6 +78,7 @@ void GalleryRender(benchmark::State& state, Features features) {
     state.counters["triangles"] = float(stats.triangles);
     state.counters["submitted"] = float(stats.meshesSubmitted);
     state.counters["msaa"] = float(stats.msaaSamples);
+    state.counters["uploads"] = float(stats.meshUploads);
     state.SetLabel(std::to_string(size.x) + "x" + std::to_string(size.y));
     engine::Runtime::Reset();
     renderer.reset();

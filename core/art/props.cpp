@@ -756,10 +756,10 @@ engine::GameObject* BuildProp(std::string_view name, engine::GameObject* parent)
         ps->shape = engine::ParticleSystem::Shape::Cone;
         ps->shapeAngle = 12.0f;
         ps->shapeRadius = 0.12f;
-        ps->rateOverTime = 2.5f;
+        ps->rateOverTime = 3.0f;
         ps->startLifetime = {2.8f, 3.6f};
-        ps->startSpeed = {0.28f, 0.42f};
-        ps->startSize = {0.22f, 0.32f};
+        ps->startSpeed = {0.4f, 0.55f};
+        ps->startSize = {0.4f, 0.55f};
         ps->startColor = {Rgb(0xD8D2CC), Rgb(0xF2EFEC)};
         ps->sizeOverLifetime = true;
         ps->sizeOverLifetimeStart = 0.7f;
@@ -768,6 +768,7 @@ engine::GameObject* BuildProp(std::string_view name, engine::GameObject* parent)
         ps->colorOverLifetimeStart = vec4(1.0f, 1.0f, 1.0f, 0.85f);
         ps->colorOverLifetimeEnd = vec4(1.0f, 1.0f, 1.0f, 0.0f);
         ps->maxParticles = 16;
+        ps->Play();
         ps->Simulate(3.0f);  // already smoking when first seen
     }
     return go;

@@ -213,6 +213,7 @@ private:
     void BindTexture(const std::shared_ptr<Texture>& texture);
     void ReportErrors(const char* where);
     int WantedSamples() const;
+    bool StartFrameMsaa();
     void DrawSky(const glm::vec3& sun);
     // Draws order_[first, last) (all batchable, one state) as merged draws.
     void DrawBatched(std::size_t first, std::size_t last, const MeshProgram& program);
@@ -221,6 +222,16 @@ private:
     GLuint frameFbo_ = 0;
     GLuint drawFbo_ = 0;  // where the frame's cameras draw: the multisampled buffer or frameFbo_
     MsaaBuffer frameMsaa_;
+    // The frame goes multisampled with its first camera that draws anything; cameras before it
+    // that only cleared are replayed into the multisampled buffer then. A frame of nothing but
+    // clears and interface (a menu) never pays for multisampling.
+    bool frameMsaaReady_ = false;
+    struct EarlyClear {
+        GLint x, y, w, h;
+        CameraClear clear;
+        glm::vec4 color;
+    };
+    std::vector<EarlyClear> earlyClears_;
     int maxSamples_ = 0;
     bool msaaFailed_ = false;
     MeshProgram lit_, unlit_, litBatched_, unlitBatched_;
@@ -536,20 +547,51 @@ void GLRenderer::BeginFrame(glm::ivec2 frameSize) {
     inFrame_ = true;
     sequence_ = 0;
     ++frameCounter_;
-    // The cameras draw multisampled when asked; EndFrame resolves before the interface.
+    // The cameras draw multisampled when asked (from the first one that draws something);
+    // EndFrame resolves before the interface.
     drawFbo_ = frameFbo_;
+    frameMsaaReady_ = false;
+    earlyClears_.clear();
     const int samples = WantedSamples();
     if (samples > 1 && frameSize_.x > 0 && frameSize_.y > 0) {
-        if (frameMsaa_.Ensure(frameSize_, samples)) {
-            drawFbo_ = frameMsaa_.fbo;
-            stats_.msaaSamples = samples;
-        } else if (!msaaFailed_) {
-            msaaFailed_ = true;
-            Log::Warning("renderer: no multisampled frame buffer; drawing without anti-aliasing");
+        frameMsaaReady_ = frameMsaa_.size == frameSize_ && frameMsaa_.samples == samples && frameMsaa_.fbo;
+        if (!frameMsaaReady_) {
+            frameMsaa_.Release();  // allocated when first needed
+            frameMsaaReady_ = true;
         }
     } else if (frameMsaa_.fbo) {
         frameMsaa_.Release();
     }
+}
+
+bool GLRenderer::StartFrameMsaa() {
+    if (!frameMsaaReady_) return false;
+    frameMsaaReady_ = false;
+    if (!frameMsaa_.Ensure(frameSize_, WantedSamples())) {
+        if (!msaaFailed_) {
+            msaaFailed_ = true;
+            Log::Warning("renderer: no multisampled frame buffer; drawing without anti-aliasing");
+        }
+        return false;
+    }
+    drawFbo_ = frameMsaa_.fbo;
+    stats_.msaaSamples = frameMsaa_.samples;
+    glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
+    glEnable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    for (const EarlyClear& c : earlyClears_) {
+        glViewport(c.x, c.y, c.w, c.h);
+        glScissor(c.x, c.y, c.w, c.h);
+        if (c.clear == CameraClear::Color) {
+            glClearColor(c.color.r, c.color.g, c.color.b, c.color.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        } else if (c.clear == CameraClear::DepthOnly) {
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+    }
+    earlyClears_.clear();
+    return true;
 }
 
 int GLRenderer::WantedSamples() const {
@@ -709,6 +751,14 @@ void GLRenderer::FlushCamera() {
         vx = RoundI(camera_.viewport.x), vy = RoundI(camera_.viewport.y);
         vw = RoundI(camera_.viewport.xMax()) - vx, vh = RoundI(camera_.viewport.yMax()) - vy;
     }
+    const bool wantsSky =
+        camera_.clear == CameraClear::Color && camera_.sky && settings_.sky && camera_.clearColor.a >= 0.999f;
+    if (!camera_.target && inFrame_ && frameMsaaReady_) {
+        if (items_.empty() && !wantsSky)
+            earlyClears_.push_back({vx, vy, vw, vh, camera_.clear, camera_.clearColor});
+        else if (StartFrameMsaa())
+            fbo = drawFbo_;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glViewport(vx, vy, vw, vh);
     glEnable(GL_SCISSOR_TEST);
@@ -725,8 +775,7 @@ void GLRenderer::FlushCamera() {
     const glm::vec3 sun = glm::normalize(lighting_.sunDirection);
     // The sky fills what the opaque pass left at the far plane (drawn after it, so no pixel is
     // shaded twice); a see-through background (a portrait) stays see-through.
-    bool skyPending =
-        camera_.clear == CameraClear::Color && camera_.sky && settings_.sky && camera_.clearColor.a >= 0.999f;
+    bool skyPending = wantsSky;
 
     // Mark the meshes that changed lately (they are drawn on their own), upload the rest.
     for (DrawItem& item : items_) {

@@ -25,7 +25,7 @@ RenderSettings RenderSettings::FromEnvironment() {
         if (end != msaa && n >= 0 && n <= 16) s.msaaSamples = int(n);
     }
     if (const char* look = std::getenv("WILDTOWN_LOOK"); look && std::strcmp(look, "flat") == 0) {
-        s.sky = s.fog = s.batching = false;
+        s.sky = s.fog = s.batching = s.shadows = false;
     }
     return s;
 }

@@ -75,9 +75,10 @@ struct RenderSettings {
     bool sky = true;       // draw the gradient sky where a camera asks for it
     bool fog = true;       // apply a camera's fog
     bool batching = true;  // merge draws of the same material into few GL draw calls
+    bool shadows = true;   // draw BlobShadows
 
     // The defaults, with WILDTOWN_MSAA (a sample count, 0 = off) and WILDTOWN_LOOK=flat
-    // (sky, fog and batching off) from the environment.
+    // (sky, fog, shadows and batching off) from the environment.
     static RenderSettings FromEnvironment();
 };
 

@@ -112,6 +112,7 @@ Bounds BlobShadow::bounds() const {
 }
 
 void BlobShadow::Draw(Renderer& renderer, const SceneView&) {
+    if (!renderer.settings().shadows) return;
     const float k = currentStrength();
     if (k <= 0.003f) return;
     const glm::mat4& m = transform().localToWorldMatrix();

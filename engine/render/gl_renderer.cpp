@@ -108,9 +108,11 @@ struct BatchVertex {
 };
 
 struct GpuBatch {
+    std::uint64_t key = 0;
     GLuint vao = 0, vbo = 0;
     GLsizei vertexCount = 0;
-    int lastUsed = 0;
+    std::size_t capacity = 0;  // bytes of the vertex buffer
+    int lastUsed = -1000000;
 };
 
 struct MeshProgram {
@@ -118,9 +120,10 @@ struct MeshProgram {
     GLint model = -1, viewProj = -1, normalMatrix = -1, color = -1, useVertexColor = -1, uvTransform = -1;
     GLint texture = -1, textureMode = -1, alphaCutoff = -1;
     GLint sunDirection = -1, sunColor = -1, skyAmbient = -1, groundAmbient = -1;
-    GLint eye = -1, fog = -1, fogColor = -1, rows = -1;
+    GLint eye = -1, fog = -1, fogColor = -1, rows = -1, tints = -1;
 
     void Locate() {
+        tints = glGetUniformLocation(id, "uTints");
         eye = glGetUniformLocation(id, "uEye");
         fog = glGetUniformLocation(id, "uFog");
         fogColor = glGetUniformLocation(id, "uFogColor");
@@ -237,7 +240,9 @@ private:
     MeshProgram lit_, unlit_, litBatched_, unlitBatched_;
     GLuint skyProgram_ = 0, skyVao_ = 0;
     GLint skyInverse_ = -1, skyHorizon_ = -1, skyZenith_ = -1, skySun_ = -1;
-    std::unordered_map<std::uint64_t, GpuBatch> batches_;
+    // A small pool: a merged set not seen lately gives its buffers to the next new one, so a
+    // moving camera (sets changing with culling) makes no new GL objects in steady play.
+    std::vector<GpuBatch> batches_;
     std::vector<BatchVertex> batchStaging_;
     std::vector<glm::vec4> rowScratch_;
     int frameCounter_ = 0;
@@ -357,7 +362,7 @@ GLRenderer::~GLRenderer() {
         if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
         if (t.depth) glDeleteRenderbuffers(1, &t.depth);
     }
-    for (auto& [key, b] : batches_) {
+    for (GpuBatch& b : batches_) {
         glDeleteVertexArrays(1, &b.vao);
         glDeleteBuffers(1, &b.vbo);
     }
@@ -503,10 +508,11 @@ void GLRenderer::BindTexture(const std::shared_ptr<Texture>& texture) {
 }
 
 void GLRenderer::PurgeExpired() {
+    // Merged sets unused for a long while (a scene left behind) give their memory back.
     for (auto it = batches_.begin(); it != batches_.end();) {
-        if (frameCounter_ - it->second.lastUsed > 60) {
-            glDeleteVertexArrays(1, &it->second.vao);
-            glDeleteBuffers(1, &it->second.vbo);
+        if (frameCounter_ - it->lastUsed > 600) {
+            glDeleteVertexArrays(1, &it->vao);
+            glDeleteBuffers(1, &it->vbo);
             it = batches_.erase(it);
         } else {
             ++it;
@@ -802,6 +808,10 @@ void GLRenderer::FlushCamera() {
                 return a.sequence < b.sequence;
             }
         }
+        if (a.material.transparent && (!a.material.depthSorted || !b.material.depthSorted)) {
+            if (a.material.depthSorted != b.material.depthSorted) return !a.material.depthSorted;
+            return a.sequence < b.sequence;
+        }
         if (a.depth != b.depth) return a.material.transparent ? a.depth > b.depth : a.depth < b.depth;
         return a.sequence < b.sequence;
     });
@@ -945,7 +955,8 @@ void GLRenderer::DrawSky(const glm::vec3& sun) {
 }
 
 GpuBatch* GLRenderer::EnsureBatch(const std::uint32_t* items, std::size_t count) {
-    // The key: which meshes (and versions) in which colours and uv windows, in order.
+    // The key: which meshes (and versions) with or without their vertex colours, in which uv
+    // windows, in order. (Material colours are uniforms: a fading tint changes no buffer.)
     std::uint64_t key = 1469598103934665603ull;
     auto mix = [&key](const void* data, std::size_t bytes) {
         const auto* p = static_cast<const unsigned char*>(data);
@@ -956,15 +967,26 @@ GpuBatch* GLRenderer::EnsureBatch(const std::uint32_t* items, std::size_t count)
         const std::uint64_t id = it.mesh->Id(), version = it.mesh->Version();
         mix(&id, sizeof id);
         mix(&version, sizeof version);
-        mix(&it.material.color, sizeof it.material.color);
         const std::uint8_t vc = it.material.vertexColors ? 1 : 0;
         mix(&vc, 1);
         mix(&it.uvTransform, sizeof it.uvTransform);
     }
-    auto [pos, inserted] = batches_.try_emplace(key);
-    GpuBatch& batch = pos->second;
+    GpuBatch* found = nullptr;
+    GpuBatch* spare = nullptr;  // the longest unused one that is not needed this frame or the last
+    for (GpuBatch& b : batches_) {
+        if (b.key == key && b.vao) {
+            found = &b;
+            break;
+        }
+        if (frameCounter_ - b.lastUsed > 1 && (!spare || b.lastUsed < spare->lastUsed)) spare = &b;
+    }
+    if (found) {
+        found->lastUsed = frameCounter_;
+        return found;
+    }
+    GpuBatch& batch = spare ? *spare : batches_.emplace_back();
+    batch.key = key;
     batch.lastUsed = frameCounter_;
-    if (!inserted) return &batch;
 
     batchStaging_.clear();
     for (std::size_t i = 0; i < count; ++i) {
@@ -972,14 +994,12 @@ GpuBatch* GLRenderer::EnsureBatch(const std::uint32_t* items, std::size_t count)
         const Mesh& m = *it.mesh;
         const std::size_t n = m.positions.size();
         const bool hasN = m.normals.size() == n, hasC = m.colors.size() == n, hasUv = m.uvs.size() == n;
-        const glm::vec4 tint = it.material.color;
         const glm::vec4 t = it.uvTransform;
         auto emit = [&](std::uint32_t v) {
             BatchVertex& out = batchStaging_.emplace_back();
             out.position = m.positions[v];
             out.normal = hasN ? m.normals[v] : glm::vec3(0, 1, 0);
-            const glm::vec4 c = it.material.vertexColors && hasC ? m.colors[v] * tint : tint;
-            out.color = PackRgba8(c);
+            out.color = it.material.vertexColors && hasC ? PackRgba8(m.colors[v]) : 0xFFFFFFFFu;
             const glm::vec2 uv = hasUv ? m.uvs[v] : glm::vec2(0.0f);
             out.uv = glm::vec2(t.x, t.y) + uv * glm::vec2(t.z, t.w);
             out.item = float(i);
@@ -990,12 +1010,22 @@ GpuBatch* GLRenderer::EnsureBatch(const std::uint32_t* items, std::size_t count)
             for (std::uint32_t v = 0; v < n; ++v) emit(v);
         }
     }
-    glGenVertexArrays(1, &batch.vao);
-    glGenBuffers(1, &batch.vbo);
+    const bool fresh = batch.vao == 0;
+    if (fresh) {
+        glGenVertexArrays(1, &batch.vao);
+        glGenBuffers(1, &batch.vbo);
+    }
     glBindVertexArray(batch.vao);
     glBindBuffer(GL_ARRAY_BUFFER, batch.vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batchStaging_.size() * sizeof(BatchVertex)), batchStaging_.data(),
-                 GL_STATIC_DRAW);
+    const std::size_t bytes = batchStaging_.size() * sizeof(BatchVertex);
+    if (bytes > batch.capacity) {
+        batch.capacity = std::max(bytes, batch.capacity + batch.capacity / 2);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch.capacity), nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), batchStaging_.data());
+    batch.vertexCount = GLsizei(batchStaging_.size());
+    ++stats_.meshUploads;
+    if (!fresh) return &batch;
     namespace a = shaders::attrib;
     auto attr = [](GLuint loc, GLint n, GLenum type, GLboolean norm, std::size_t offset) {
         glEnableVertexAttribArray(loc);
@@ -1006,8 +1036,6 @@ GpuBatch* GLRenderer::EnsureBatch(const std::uint32_t* items, std::size_t count)
     attr(a::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(BatchVertex, color));
     attr(a::kUv, 2, GL_FLOAT, GL_FALSE, offsetof(BatchVertex, uv));
     attr(a::kItem, 1, GL_FLOAT, GL_FALSE, offsetof(BatchVertex, item));
-    batch.vertexCount = GLsizei(batchStaging_.size());
-    ++stats_.meshUploads;
     return &batch;
 }
 
@@ -1015,12 +1043,16 @@ void GLRenderer::DrawBatched(std::size_t first, std::size_t last, const MeshProg
     for (std::size_t at = first; at < last; at += std::size_t(shaders::kBatchItems)) {
         const std::size_t count = std::min(last - at, std::size_t(shaders::kBatchItems));
         GpuBatch* batch = EnsureBatch(&order_[at], count);
-        rowScratch_.resize(count * 3);
+        rowScratch_.resize(count * 4);  // three rows per item, then the tints
         for (std::size_t i = 0; i < count; ++i) {
-            const glm::mat4& m = items_[order_[at + i]].model;
-            for (int r = 0; r < 3; ++r) rowScratch_[i * 3 + std::size_t(r)] = glm::vec4(m[0][r], m[1][r], m[2][r], m[3][r]);
+            const DrawItem& item = items_[order_[at + i]];
+            const glm::mat4& m = item.model;
+            for (int r = 0; r < 3; ++r)
+                rowScratch_[i * 3 + std::size_t(r)] = glm::vec4(m[0][r], m[1][r], m[2][r], m[3][r]);
+            rowScratch_[count * 3 + i] = item.material.color;
         }
-        glUniform4fv(program.rows, GLsizei(rowScratch_.size()), glm::value_ptr(rowScratch_[0]));
+        glUniform4fv(program.rows, GLsizei(count * 3), glm::value_ptr(rowScratch_[0]));
+        glUniform4fv(program.tints, GLsizei(count), glm::value_ptr(rowScratch_[count * 3]));
         glBindVertexArray(batch->vao);
         glDrawArrays(GL_TRIANGLES, 0, batch->vertexCount);
         stats_.triangles += batch->vertexCount / 3;

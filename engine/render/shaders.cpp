@@ -11,6 +11,7 @@ layout(location = 3) in vec2 aUv;
 // Merged draws: each vertex names its item, whose model matrix is three rows here.
 layout(location = 4) in float aItem;
 uniform vec4 uRows[WT_BATCH_ROWS];
+uniform vec4 uTints[WT_BATCH_ITEMS];  // each item's material colour
 #else
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
@@ -42,7 +43,11 @@ void main() {
     vNormal = uNormalMatrix * aNormal;
 #endif
     gl_Position = uViewProj * vec4(world, 1.0);
+#ifdef WT_BATCHED
+    vColor = uTints[int(aItem + 0.5)] * aColor;
+#else
     vColor = uColor * mix(vec4(1.0), aColor, uUseVertexColor);
+#endif
     vUv = uUvTransform.xy + aUv * uUvTransform.zw;
     vEyeDistance = length(world - uEye);
 }
@@ -197,8 +202,8 @@ void main() {
 )GLSL";
 
 std::string BatchedMeshVertex() {
-    return "#define WT_BATCHED 1\n#define WT_BATCH_ROWS " + std::to_string(3 * kBatchItems) + "\n" +
-           kMeshVertex;
+    return "#define WT_BATCHED 1\n#define WT_BATCH_ROWS " + std::to_string(3 * kBatchItems) +
+           "\n#define WT_BATCH_ITEMS " + std::to_string(kBatchItems) + "\n" + kMeshVertex;
 }
 
 std::string_view Header(Dialect dialect, Stage stage) {

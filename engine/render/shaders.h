@@ -26,11 +26,12 @@ inline constexpr float kUiModeAlpha = 2.0f;  // R8 texture as alpha of the tint 
 // Texture modes for the mesh shaders (uniform uTextureMode).
 inline constexpr int kTexNone = 0, kTexRgba = 1, kTexAlpha = 2;
 
-// Items a merged draw holds (three rows of a model matrix each in the batched vertex stage).
+// Items a merged draw holds (three rows of a model matrix and a tint each in the batched
+// vertex stage: 4 * 48 + a few uniform vectors, inside GLES 3.0's guaranteed 256).
 inline constexpr int kBatchItems = 48;
 
-// The mesh vertex stage; with "#define WT_BATCHED" and WT_BATCH_ROWS (3 * kBatchItems) before
-// it, the merged-draw variant. BatchedMeshVertex() gives that text.
+// The mesh vertex stage; with "#define WT_BATCHED", WT_BATCH_ROWS (3 * kBatchItems) and
+// WT_BATCH_ITEMS before it, the merged-draw variant. BatchedMeshVertex() gives that text.
 extern const char* const kMeshVertex;
 std::string BatchedMeshVertex();
 extern const char* const kSkyVertex;

@@ -126,6 +126,7 @@ void BlobShadow::Draw(Renderer& renderer, const SceneView&) {
     model = glm::scale(model, glm::vec3(s.x, 1.0f, s.y));
     Material mat = Material::Transparent(glm::vec4(0.08f, 0.10f, 0.12f, k));
     mat.sortOrder = -1000;  // before the other transparent things, right on the ground
+    mat.depthSorted = false;
     mat.doubleSided = true;
     renderer.DrawMesh(DiscMesh(), mat, model);
 }

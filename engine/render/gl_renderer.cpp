@@ -621,8 +621,16 @@ void GLRenderer::EndFrame() {
     }
     toPaint_.clear();
     if (drawFbo_ != frameFbo_) {
+        ReportErrors("frame");
         frameMsaa_.Resolve(frameFbo_);
         drawFbo_ = frameFbo_;
+        // A framebuffer the samples cannot be resolved into (formats that differ, on some GLES
+        // drivers): draw single-sampled from now on rather than show a black frame again.
+        if (gl::DrainErrors() != GL_NO_ERROR) {
+            msaaFailed_ = true;
+            frameMsaa_.Release();
+            Log::Warning("renderer: cannot resolve the multisampled frame here; anti-aliasing off");
+        }
     }
     DrawInterface();
     stats_.uiQuads = int(ui_.QuadCount());

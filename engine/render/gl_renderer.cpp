@@ -779,12 +779,12 @@ void GLRenderer::FlushCamera() {
     glScissor(vx, vy, vw, vh);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
-    if (camera_.clear == CameraClear::Color) {
+    if (camera_.clear == CameraClear::Color && !wantsSky) {
         const glm::vec4& c = camera_.clearColor;
         glClearColor(c.r, c.g, c.b, c.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    } else if (camera_.clear == CameraClear::DepthOnly) {
-        glClear(GL_DEPTH_BUFFER_BIT);
+    } else if (camera_.clear != CameraClear::Nothing) {
+        glClear(GL_DEPTH_BUFFER_BIT);  // with a sky: every pixel gets geometry or sky colour
     }
     const glm::vec3 sun = glm::normalize(lighting_.sunDirection);
     // The sky fills what the opaque pass left at the far plane (drawn after it, so no pixel is

@@ -143,7 +143,9 @@ CameraSetup Camera::MakeSetup(glm::vec2 surface) const {
     s.target = targetTexture;
     const bool skybox = clearFlags == CameraClearFlags::Skybox && !orthographic;
     s.sky = skybox;
-    s.skyZenith = skyZenithColor;
+    s.skyZenith = skyZenithColor.a > 0.0f
+                      ? skyZenithColor
+                      : glm::vec4(glm::vec3(backgroundColor) * glm::vec3(0.62f, 0.80f, 0.95f), 1.0f);
     s.fog = skybox && fog;
     s.fogColor = backgroundColor;
     s.fogStart = fogStart;

@@ -72,7 +72,10 @@ public:
     float farClipPlane = 1000.0f;
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     glm::vec4 backgroundColor = Rgb(0xBFE6FF);
-    glm::vec4 skyZenithColor = Rgb(0x76B8F2);
+    // Overhead colour of the Skybox gradient. Alpha 0 (the default): worked out from the
+    // background colour, a deeper shade of it (#BFE6FF gives #76B8F2), so a scene with its own
+    // background gets its own sky.
+    glm::vec4 skyZenithColor{0.0f};
     // Distance fog towards the background colour (perspective cameras with the Skybox clear):
     // none nearer than fogStart, all fog from fogEnd (world units from the eye).
     bool fog = true;

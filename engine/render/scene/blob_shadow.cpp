@@ -69,7 +69,9 @@ void BlobShadow::Start() {
 float BlobShadow::Lift() const {
     if (fadeHeight <= 0.0f) return 0.0f;
     const float rest = std::max(restHeight, 0.0f);
-    const float above = CasterHeight() - rest;
+    float above = CasterHeight() - rest;
+    // On a fixed ground the whole object may leave it too (a runner's jump moves the root).
+    if (CasterIsChild() && std::isnan(baseHeight)) above += transform().position().y - groundHeight;
     return std::clamp(above / fadeHeight, 0.0f, 1.0f);
 }
 

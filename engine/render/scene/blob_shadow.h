@@ -43,6 +43,13 @@ public:
     // caster that is a child of this object is measured in this object's units (its local y).
     float restHeight = -1.0f;
 
+    // Lie on a fixed ground at world height `height` (not at the object's foot): for things
+    // whose whole object leaves the ground, like an animal jumping in the runner.
+    void LieOnGround(float height) {
+        baseHeight = std::numeric_limits<float>::quiet_NaN();
+        groundHeight = height;
+    }
+
     // What is drawn now: the centre on the ground, the size and the darkness (0 = not drawn).
     glm::vec3 center() const;
     glm::vec2 currentSize() const;

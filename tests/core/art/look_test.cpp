@@ -68,6 +68,18 @@ TEST_F(LookTest, AnAnimalsShadowFollowsItAndShrinksAndFadesAsItJumps) {
     world.Step();
     EXPECT_NEAR(shadow->center().y, 2.0f, 0.05f);
     EXPECT_NEAR(shadow->currentStrength(), restStrength, 0.02f);
+
+    // On a fixed ground (the runner), a jump of the whole animal leaves the patch on the
+    // ground, smaller and fainter.
+    shadow->LieOnGround(0.0f);
+    fox->transform().SetPosition({1.0f, 0.0f, 0.0f});
+    world.Step();
+    EXPECT_NEAR(shadow->currentStrength(), restStrength, 0.02f);
+    fox->transform().SetPosition({1.0f, 0.6f, 0.0f});
+    EXPECT_NEAR(shadow->center().y, 0.0f, 0.05f);
+    EXPECT_NEAR(shadow->center().x, 1.0f, 0.2f);
+    EXPECT_LT(shadow->currentSize().x, restSize.x * 0.9f);
+    EXPECT_LT(shadow->currentStrength(), restStrength * 0.75f);
 }
 
 TEST_F(LookTest, PropsAndHousesCastAPatchTheSizeOfTheirFootprint) {

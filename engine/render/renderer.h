@@ -5,7 +5,8 @@
 //   BeginFrame(size)
 //     BeginCamera(setup)  DrawMesh / DrawSprite / DrawQuad ...  EndCamera()   (per camera)
 //     DrawRect / DrawImage / DrawGlyphs / DrawOverlay / PushClipRect ...     (interface)
-//   EndFrame()            -> flushes the interface on top of every camera
+//   EndFrame()            -> resolves the cameras' multisampled picture (RenderSettings), then
+//                            flushes the interface on top of every camera
 //   Screenshot(path)      (optional; reads what EndFrame left, before Platform::Present)
 //
 // A camera's draws are collected and drawn at EndCamera (opaque first, sorted by order and

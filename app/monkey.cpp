@@ -2,6 +2,8 @@
 
 #include <glm/vec2.hpp>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <random>
@@ -11,6 +13,7 @@
 #include "core/scene_names.h"
 #include "core/state/game_prefs_key.h"
 #include "engine/flow/coroutine.h"
+#include "engine/audio/audio_system.h"
 #include "engine/flow/static_ops.h"
 #include "engine/input/input.h"
 #include "engine/log/log.h"
@@ -21,6 +24,7 @@
 #include "engine/time/application.h"
 #include "engine/time/time.h"
 #include "engine/ui/controls.h"
+#include "engine/ui/sprites.h"
 #include "engine/ui/ui.h"
 
 namespace app {
@@ -55,6 +59,16 @@ Census Count() {
     c.components = engine::Runtime::LiveComponentCount();
     c.tasks = engine::Scheduler::TaskCount();
     return c;
+}
+
+std::string Registries() {
+    const struct mallinfo2 heap = mallinfo2();
+    return "heap in use " + std::to_string((heap.uordblks + heap.hblkhd) / 1024) + " KiB, sprites " + std::to_string(engine::SpriteRegistry::count()) + ", templates " +
+           std::to_string(engine::Templates::Names().size()) + ", operations " +
+           std::to_string(engine::StaticOps::Names().size()) + ", handles " +
+           std::to_string(engine::detail::HandleTable().size()) + ", sound sources " +
+           std::to_string(engine::AudioSystem::sourceCount()) + ", sequences " +
+           std::to_string(engine::Scheduler::TaskCount());
 }
 
 std::string ActiveScene() { return engine::SceneManager::GetActiveScene().name(); }
@@ -95,7 +109,10 @@ private:
             });
             elapsed_ += host_.frameSeconds();
             if (elapsed_ >= nextSample_) {
-                if (rep_.rssAfterMinuteKb == 0) rep_.rssAfterMinuteKb = ResidentKb();
+                if (rep_.rssAfterMinuteKb == 0) {
+                    rep_.rssAfterMinuteKb = ResidentKb();
+                    rep_.registriesAfterMinute = Registries();
+                }
                 else rep_.rssEveryTenMinutesKb.push_back(ResidentKb());
                 nextSample_ = elapsed_ + 600.0;
             }
@@ -348,6 +365,8 @@ std::string MonkeyReport::Summary() const {
         for (long kb : rssEveryTenMinutesKb) s += " " + std::to_string(kb);
         s += ")";
     }
+    if (!registriesAtEnd.empty())
+        s += "\n  registries after a minute: " + registriesAfterMinute + "\n  registries at the end: " + registriesAtEnd;
     for (const std::string& f : failures) s += "\n  " + f;
     return s;
 }
@@ -357,6 +376,7 @@ MonkeyReport RunMonkey(AutomationHost& host, const MonkeyConfig& config) {
     report.rssStartKb = ResidentKb();
     Walk(host, config, report).Run();
     report.rssEndKb = ResidentKb();
+    report.registriesAtEnd = Registries();
     return report;
 }
 

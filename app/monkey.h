@@ -38,6 +38,9 @@ struct MonkeyReport {
     long rssStartKb = 0, rssEndKb = 0;
     long rssAfterMinuteKb = 0;      // after the first simulated minute (caches warm)
     std::vector<long> rssEveryTenMinutesKb;
+    // Sizes of the run-wide registries (sprites, templates, operations, handles, sound sources)
+    // after the first minute and at the end: a registry that grows with play shows here.
+    std::string registriesAfterMinute, registriesAtEnd;
     std::string Summary() const;
 };
 

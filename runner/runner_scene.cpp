@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "core/art/animal_pose.h"
 #include "core/audio/audio_manager.h"
 #include "core/audio/game_sounds.h"
 #include "core/look/look.h"
@@ -529,6 +530,7 @@ void BuildScene() {
 }
 
 void RegisterScene() {
+    core::RegisterRunnerPoses();  // before any animator of the runner is built
     RegisterRunnerTemplates();
     engine::SceneManager::Register(core::kRunnerScene, BuildScene);
     engine::StaticOps::RegisterCommand(

@@ -12,7 +12,9 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -24,6 +26,7 @@
 #include "core/state/game_catalogue.h"
 #include "engine/object/scene.h"
 #include "engine/render/color.h"
+#include "engine/render/scene/blob_shadow.h"
 #include "engine/render/scene/mesh_renderer.h"
 
 namespace core {
@@ -53,7 +56,7 @@ enum Family { kBoar, kDeer, kFox, kTiger, kWolf, kMoose, kCougar };
 struct Look {
     vec4 coat, belly, accent, nose, eye, horn;
     float size = 1.0f;       // overall scale
-    float headScale = 1.0f;  // the young have big heads
+    float headScale = 1.15f;  // heads read at the town's zoom; the young have bigger ones
     float slim = 1.0f;       // body girth
     float earScale = 1.0f;
     bool antlers = false;
@@ -185,8 +188,20 @@ Look LookOf(int index) {
 // ---- shared -----------------------------------------------------------------------------------
 
 // What a family builder produces, in the animal's own units (size 1, feet on y = 0).
+// A leg in two pieces: the upper part (pivot at the shoulder/hip) and the lower part with the
+// foot (pivot at the knee or hock, `knee` in the leg's space).
+struct LegMesh {
+    MeshPtr upper, lower;
+    vec3 knee{0.0f};
+};
+
 struct Parts {
-    MeshPtr body, head, earLeft, earRight, tail, legFront, legBack;
+    MeshPtr body, head, earLeft, earRight, tail;
+    LegMesh legFront, legBack;
+    // Further tail segments (null when the tail is one piece), each with its pivot in the space
+    // of the piece before it.
+    std::array<MeshPtr, 2> tailSegments{};
+    std::array<vec3, 2> tailSegmentPos{};
     vec3 bodyPos{0.0f}, headPos{0.0f}, tailPos{0.0f};
     std::array<vec3, 4> legPos{};
     std::array<vec3, 2> earPos{};    // head space
@@ -200,17 +215,44 @@ struct Parts {
 void Eyes(MeshBuilder& b, vec3 pos, float r, const vec4& color) {
     for (float side : {1.0f, -1.0f}) {
         vec3 p(pos.x * side, pos.y, pos.z);
-        b.Ellipsoid(p, vec3(r * 0.75f, r, r * 0.8f), color, 1);
-        b.Ellipsoid(p + vec3(side * r * 0.15f, r * 0.4f, r * 0.55f), vec3(r * 0.32f), palette::White(), 0);
+        // A touch bigger than life, with a bright glint: eyes that read from afar.
+        const float e = r * 1.3f;
+        b.Ellipsoid(p, vec3(e * 0.75f, e, e * 0.8f), color, 1);
+        b.Ellipsoid(p + vec3(side * e * 0.15f, e * 0.4f, e * 0.55f), vec3(e * 0.36f), palette::White(), 0);
     }
 }
 
 enum class Foot { Hoof, Paw };
 
-// A leg with its pivot at the top, reaching down to y = -length. `haunch` widens the top
-// part (back legs) into a tapered thigh; `sock` colours the lower part.
-MeshPtr Leg(float length, float rTop, float rBottom, const vec4& coat, const vec4& footColor, Foot foot,
-            float haunch = 0.0f, const vec4* sock = nullptr, float sockFrom = 0.45f) {
+// Splits a built mesh into the triangles whose centre passes `keep` and the rest; the rest
+// moved by -pivot (so `pivot` becomes its origin).
+std::pair<MeshPtr, MeshPtr> SplitMesh(const engine::Mesh& m, const std::function<bool(vec3)>& keep, vec3 pivot,
+                                      const char* nameA, const char* nameB) {
+    auto a = std::make_shared<engine::Mesh>(), b = std::make_shared<engine::Mesh>();
+    const bool hasN = m.normals.size() == m.positions.size(), hasC = m.colors.size() == m.positions.size();
+    for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+        const std::uint32_t i[3] = {m.indices[t], m.indices[t + 1], m.indices[t + 2]};
+        const vec3 c = (m.positions[i[0]] + m.positions[i[1]] + m.positions[i[2]]) / 3.0f;
+        const bool first = keep(c);
+        engine::Mesh& out = first ? *a : *b;
+        for (std::uint32_t v : i) {
+            out.indices.push_back(std::uint32_t(out.positions.size()));
+            out.positions.push_back(first ? m.positions[v] : m.positions[v] - pivot);
+            if (hasN) out.normals.push_back(m.normals[v]);
+            if (hasC) out.colors.push_back(m.colors[v]);
+        }
+    }
+    a->name = nameA, b->name = nameB;
+    a->MarkChanged(), b->MarkChanged();
+    return {a, b};
+}
+
+// A leg with its pivot at the top, reaching down to y = -length, jointed at the knee (hock on
+// a back leg) 42 % of the way down. `haunch` widens the top part (back legs) into a tapered
+// thigh; `sock` colours the lower part. `extra` adds to the upper part (a tiger's rings).
+LegMesh Leg(float length, float rTop, float rBottom, const vec4& coat, const vec4& footColor, Foot foot,
+            float haunch = 0.0f, const vec4* sock = nullptr, float sockFrom = 0.45f,
+            const std::function<void(MeshBuilder&)>& extra = {}) {
     MeshBuilder b;
     const float footH = foot == Foot::Hoof ? 0.06f : 0.05f;
     art::FacetPainter socks;
@@ -222,20 +264,24 @@ MeshPtr Leg(float length, float rTop, float rBottom, const vec4& coat, const vec
             return std::nullopt;
         };
     }
-    if (haunch > 0.0f) {
-        const vec3 knee(0, -length * 0.42f, -0.01f);
-        b.Limb({0, 0.04f, 0}, knee, rTop + haunch, rTop, coat, 6, glm::vec2(1.0f), socks);
-        b.Limb(knee, {0, -length + footH, 0.005f}, rTop, rBottom, coat, 6, glm::vec2(1.0f), socks);
-    } else {
-        b.Limb({0, 0.02f, 0}, {0, -length + footH, 0.005f}, rTop, rBottom, coat, 6, glm::vec2(1.0f), socks);
-    }
+    const vec3 knee(0, -length * 0.42f, haunch > 0.0f ? -0.01f : 0.0f);
+    const float rKnee = haunch > 0.0f ? rTop : rTop * 0.55f + rBottom * 0.45f;
+    b.Limb({0, 0.04f, 0}, knee, rTop + haunch, rKnee, coat, 6, glm::vec2(1.0f), socks);
+    b.Limb(knee, {0, -length + footH, 0.005f}, rKnee, rBottom, coat, 6, glm::vec2(1.0f), socks);
+    // A round joint, so the two parts stay joined when the knee bends.
+    b.Ellipsoid(knee, vec3(rKnee * 1.02f), knee.y < -length * sockFrom && sock ? *sock : coat, 0);
     if (foot == Foot::Hoof) {
         b.Cylinder({0, -length + footH * 0.5f, 0.008f}, rBottom * 1.15f, footH, footColor, 6);
     } else {
         b.Ellipsoid({0, -length + footH * 0.55f, rBottom * 0.45f},
                     {rBottom * 1.35f, footH * 0.62f, rBottom * 1.7f}, footColor, 1);
     }
-    return b.Build("Leg");
+    if (extra) extra(b);
+    const MeshPtr whole = b.Build("Leg");
+    // The joint ball goes with the lower part (it turns about its own centre).
+    const float cut = knee.y + rKnee * 0.2f;
+    auto [upper, lower] = SplitMesh(*whole, [cut](vec3 c) { return c.y > cut; }, knee, "Leg", "LegLower");
+    return {upper, lower, knee};
 }
 
 // A pointed ear (pivot at its base, tip up +Y), thin front to back, optionally tipped, lined
@@ -312,22 +358,33 @@ void Spots(MeshBuilder& b, vec3 center, vec3 radii, const vec4& color, float spo
 // A body lying along Z with rings of facets across it (a latitude/longitude ball turned on its
 // side): stripes painted ring by ring come out as clean bands.
 constexpr int kBodyRings = 14;
-void RingedBody(MeshBuilder& b, vec3 center, vec3 radii, const vec4& color, const art::FacetPainter& paint) {
+constexpr int kStripedRings = 26;  // finer rings for the tigers' thin stripes
+void RingedBody(MeshBuilder& b, vec3 center, vec3 radii, const vec4& color, const art::FacetPainter& paint,
+                bool fine = false) {
     static const std::shared_ptr<const engine::Mesh> ball =
         engine::MakeUvSphere(1.0f, engine::kWhite, 10, kBodyRings);
-    b.Add(*ball, art::Trs(center, {90, 0, 0}, {radii.x, radii.z, radii.y}), color, paint);
+    static const std::shared_ptr<const engine::Mesh> fineBall =
+        engine::MakeUvSphere(1.0f, engine::kWhite, 14, kStripedRings);
+    b.Add(fine ? *fineBall : *ball, art::Trs(center, {90, 0, 0}, {radii.x, radii.z, radii.y}), color, paint);
 }
 
-// Tiger stripes: every other ring band over the back and flanks, each reaching a little more or
-// less far down the side, shading from `stripe` (top) to `stripe2` (flanks).
+// Tiger stripes on a fine ringed body: one thin ring in three over the back and flanks, broken
+// here and there (a steady pattern, never a clean hoop), each reaching a different way down
+// the side, shading from `stripe` (top) to `stripe2` (flanks). Thin and broken, a white tiger
+// does not read as a zebra nor the magic one as a candy.
 art::FacetPainter TigerStripes(vec3 radii, const vec4& belly, const vec4& stripe, const vec4& stripe2) {
     return [=](vec3 c, vec3 n) -> std::optional<vec4> {
         if (n.y < -0.55f) return belly;
         const float phi =
             std::acos(std::clamp(c.z / radii.z, -1.0f, 1.0f)) / glm::pi<float>();  // 0 nose..1 tail
-        const int band = int(phi * float(kBodyRings));
-        if (band < 3 || band > kBodyRings - 2 || band % 2 == 0) return std::nullopt;
-        const float reach = -0.15f - 0.25f * float((band / 2) % 2);
+        const int band = int(phi * float(kStripedRings));
+        if (band < 5 || band > kStripedRings - 3 || band % 3 != 1) return std::nullopt;
+        // Around the body: which of the ring's facets, for the breaks.
+        const float around = std::atan2(c.x, c.y);  // 0 on the spine
+        const int facet = int(std::floor(around * 7.0f / glm::pi<float>()));
+        const float h = std::sin(float(band) * 12.9898f + float(facet) * 78.233f) * 43758.5453f;
+        if (h - std::floor(h) < 0.3f) return std::nullopt;
+        const float reach = -0.05f - 0.12f * float((band / 3) % 3);
         if (n.y < reach) return std::nullopt;
         return n.y > 0.6f ? stripe : stripe2;
     };
@@ -511,15 +568,18 @@ Parts Fox(const Look& k) {
     }
     p.tailPos = {0, 0.45f, -0.27f};
     {
-        // Bushy, drooping, with the white tip every fox has.
-        MeshBuilder b;
+        // A brush: slim at the root, full in the middle, the white tip every fox has; three
+        // segments along a gentle droop.
+        const vec3 d = glm::normalize(vec3(0, -0.36f, -0.93f));
         const vec4 tip = palette::White();
-        b.Ellipsoid({0, -0.07f, -0.22f}, {0.085f, 0.085f, 0.25f}, k.coat, 1, {-22, 0, 0},
-                    [tip](vec3 c, vec3) -> std::optional<vec4> {
-                        if (c.z < -0.36f) return tip;
-                        return std::nullopt;
-                    });
-        p.tail = b.Build("FoxTail");
+        MeshBuilder base, mid, end;
+        base.Ellipsoid(d * 0.09f, {0.055f, 0.055f, 0.11f}, k.coat, 1, {-21, 0, 0});
+        mid.Ellipsoid(d * 0.09f, {0.1f, 0.095f, 0.15f}, k.coat, 2, {-21, 0, 0});
+        end.Ellipsoid(d * 0.04f, {0.085f, 0.08f, 0.075f}, art::Mix(k.coat, tip, 0.5f), 1, {-21, 0, 0});
+        end.Ellipsoid(d * 0.1f, {0.07f, 0.068f, 0.08f}, tip, 1, {-21, 0, 0});
+        p.tail = base.Build("FoxTail");
+        p.tailSegments = {mid.Build("FoxTailMid"), end.Build("FoxTailTip")};
+        p.tailSegmentPos = {d * 0.15f, d * 0.19f};
     }
     const vec4 sock = k.accent;
     p.legFront = Leg(L, 0.038f, 0.026f, k.coat, sock, Foot::Paw, 0.0f, &sock);
@@ -541,7 +601,7 @@ Parts Cat(const Look& k, bool tiger) {
     {
         MeshBuilder b;
         RingedBody(b, {0, 0, 0}, R, k.coat,
-                   tiger ? TigerStripes(R, k.belly, k.accent, stripe2) : Belly(k.belly, -0.55f));
+                   tiger ? TigerStripes(R, k.belly, k.accent, stripe2) : Belly(k.belly, -0.55f), tiger);
         if (k.spots) Spots(b, {0, 0, 0}, R * vec3(1.0f, 1.0f, 0.97f), Lighten(k.accent, 0.15f), 0.03f);
         // The chest, deeper than the loins.
         b.Ellipsoid({0, -0.02f, R.z * 0.5f}, R * vec3(0.95f, 0.98f, 0.42f), k.coat, 1, {0, 0, 0},
@@ -594,35 +654,45 @@ Parts Cat(const Look& k, bool tiger) {
     }
     p.tailPos = {0, p.bodyPos.y + 0.05f, -R.z * 0.95f};
     {
-        // Long, hanging, curling up at the end; ringed on a tiger, dark-tipped on a cougar.
-        MeshBuilder b;
+        // Long, hanging, curling up at the end; ringed on a tiger, dark-tipped on a cougar. Three
+        // segments: the root half, then the last two pieces, each pivoting at its joint ball.
+        MeshBuilder parts[3];
         const vec3 pts[5] = {
             {0, 0, 0}, {0, -0.18f, -0.14f}, {0, -0.33f, -0.3f}, {0, -0.37f, -0.48f}, {0, -0.29f, -0.62f}};
+        const int segmentOf[4] = {0, 0, 1, 2};
+        const vec3 pivots[3] = {pts[0], pts[2], pts[3]};
         const float r0 = (tiger ? 0.05f : 0.048f) * (0.8f + 0.2f * slim);
         for (int i = 0; i < 4; ++i) {
+            MeshBuilder& b = parts[segmentOf[i]];
+            const vec3 o = pivots[segmentOf[i]];
             const float ra = r0 * (1.0f - 0.1f * float(i)), rb = r0 * (1.0f - 0.1f * float(i + 1));
             const bool ringed = tiger && i % 2 == 1;
             const bool tip = i == 3;
-            b.Limb(pts[i], pts[i + 1], ra, rb, ringed || (tip && tiger) ? k.accent : k.coat, 6);
+            if (i > 0 && segmentOf[i] != segmentOf[i - 1]) b.Ellipsoid(pts[i] - o, vec3(ra), k.coat, 0);
+            b.Limb(pts[i] - o, pts[i + 1] - o, ra, rb, ringed || (tip && tiger) ? k.accent : k.coat, 6);
             if (tip)
-                b.Ellipsoid(pts[i + 1] + vec3(0, 0.02f, -0.02f), vec3(rb * 1.3f), k.accent, 1);
+                b.Ellipsoid(pts[i + 1] - o + vec3(0, 0.02f, -0.02f), vec3(rb * 1.3f), k.accent, 1);
             else
-                b.Ellipsoid(pts[i + 1], vec3(rb), k.coat, 0);
+                b.Ellipsoid(pts[i + 1] - o, vec3(rb), k.coat, 0);
         }
-        p.tail = b.Build("CatTail");
+        p.tail = parts[0].Build("CatTail");
+        p.tailSegments = {parts[1].Build("CatTailMid"), parts[2].Build("CatTailTip")};
+        p.tailSegmentPos = {pts[2] - pts[0], pts[3] - pts[2]};
     }
     const float legR = (tiger ? 0.072f : 0.056f) * (0.75f + 0.25f * slim);
     auto catLeg = [&](float rTop, float haunch) {
-        MeshPtr leg = Leg(L, rTop, legR * 0.85f, k.coat, k.coat, Foot::Paw, haunch);
-        if (!tiger) return leg;
-        // Stripe rings round the upper leg.
-        MeshBuilder b;
-        b.AddAsIs(*leg);
-        for (int i = 0; i < 2; ++i) {
-            const float y = -L * (0.2f + 0.17f * float(i));
-            b.Cylinder({0, y, 0}, rTop * 1.02f + haunch * 0.2f, 0.035f, k.accent, 6, {4, 0, 0});
+        std::function<void(MeshBuilder&)> rings;
+        if (tiger) {
+            // Thin stripe rings round the upper leg.
+            const vec4 stripe = k.accent;
+            rings = [=](MeshBuilder& b) {
+                for (int i = 0; i < 2; ++i) {
+                    const float y = -L * (0.17f + 0.14f * float(i));
+                    b.Cylinder({0, y, 0}, rTop * 1.02f + haunch * 0.2f, 0.022f, stripe, 6, {4, 0, 0});
+                }
+            };
         }
-        return b.Build("Leg");
+        return Leg(L, rTop, legR * 0.85f, k.coat, k.coat, Foot::Paw, haunch, nullptr, 0.45f, rings);
     };
     p.legFront = catLeg(legR, 0.0f);
     p.legBack = catLeg(legR, (tiger ? 0.045f : 0.035f) * slim);
@@ -680,14 +750,15 @@ Parts Wolf(const Look& k) {
     }
     p.tailPos = {0, 0.68f, -0.38f};
     {
-        MeshBuilder b;
-        const vec4 tip = k.accent;
-        b.Ellipsoid({0, -0.15f, -0.13f}, {0.07f, 0.075f, 0.23f}, k.coat, 1, {-42, 0, 0},
-                    [tip](vec3 c, vec3) -> std::optional<vec4> {
-                        if (c.y < -0.28f) return tip;
-                        return std::nullopt;
-                    });
-        p.tail = b.Build("WolfTail");
+        // Bushy and hanging, dark-tipped, in three segments.
+        const vec3 d = glm::normalize(vec3(0, -0.67f, -0.74f));
+        MeshBuilder base, mid, end;
+        base.Ellipsoid(d * 0.08f, {0.05f, 0.055f, 0.1f}, k.coat, 1, {-42, 0, 0});
+        mid.Ellipsoid(d * 0.08f, {0.072f, 0.076f, 0.12f}, k.coat, 1, {-42, 0, 0});
+        end.Ellipsoid(d * 0.07f, {0.06f, 0.062f, 0.1f}, k.accent, 1, {-42, 0, 0});
+        p.tail = base.Build("WolfTail");
+        p.tailSegments = {mid.Build("WolfTailMid"), end.Build("WolfTailTip")};
+        p.tailSegmentPos = {d * 0.14f, d * 0.15f};
     }
     const vec4 paw = k.coat;
     p.legFront = Leg(L, 0.052f, 0.036f, k.coat, paw, Foot::Paw);
@@ -832,8 +903,15 @@ const Built& BuiltFor(int index) {
         p.earLeft = Scaled(p.earLeft, s);
         p.earRight = sameEar ? p.earLeft : Scaled(p.earRight, s);
         p.tail = Scaled(p.tail, s);
-        p.legFront = Scaled(p.legFront, s);
-        p.legBack = Scaled(p.legBack, s);
+        for (LegMesh* leg : {&p.legFront, &p.legBack}) {
+            leg->upper = Scaled(leg->upper, s);
+            leg->lower = Scaled(leg->lower, s);
+            leg->knee *= s;
+        }
+        for (std::size_t i = 0; i < 2; ++i) {
+            p.tailSegments[i] = Scaled(p.tailSegments[i], s);
+            p.tailSegmentPos[i] *= s;
+        }
         p.bodyPos *= s, p.headPos *= s, p.tailPos *= s, p.muzzle *= s;
         for (vec3& v : p.legPos) v *= s;
         for (vec3& v : p.earPos) v *= s;
@@ -910,11 +988,28 @@ engine::GameObject* BuildAnimalModel(int animalIndex, engine::GameObject* parent
         rig.earRestRotation[i] = engine::QuatFromEuler(p.earEuler[i]);
         (i == 0 ? rig.earLeft : rig.earRight) = &ear->transform();
     }
-    rig.tail = &Part("Tail", root, p.tail, p.tailPos)->transform();
+    auto* tail = Part("Tail", root, p.tail, p.tailPos);
+    rig.tail = &tail->transform();
+    // A tail in segments: each a child of the one before, so a turn at the root carries them
+    // and their own turns curl it.
+    static constexpr const char* kTailNames[2] = {"TailMid", "TailTip"};
+    engine::GameObject* segmentParent = tail;
+    for (std::size_t i = 0; i < 2; ++i) {
+        if (!p.tailSegments[i]) break;
+        segmentParent = Part(kTailNames[i], segmentParent, p.tailSegments[i], p.tailSegmentPos[i]);
+        rig.tailSegments[i] = &segmentParent->transform();
+    }
     static constexpr const char* kLegNames[4] = {"LegFrontLeft", "LegFrontRight", "LegBackLeft",
                                                  "LegBackRight"};
-    for (std::size_t i = 0; i < 4; ++i)
-        rig.legs[i] = &Part(kLegNames[i], root, i < 2 ? p.legFront : p.legBack, p.legPos[i])->transform();
+    static constexpr const char* kLowerNames[4] = {"LegFrontLeftLower", "LegFrontRightLower",
+                                                   "LegBackLeftLower", "LegBackRightLower"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const LegMesh& leg = i < 2 ? p.legFront : p.legBack;
+        auto* upper = Part(kLegNames[i], root, leg.upper, p.legPos[i]);
+        rig.legs[i] = &upper->transform();
+        rig.lowerLegs[i] = &Part(kLowerNames[i], upper, leg.lower, leg.knee)->transform();
+        rig.kneeRest[i] = leg.knee;
+    }
 
     // Above and a little behind the head, for a follow camera to look at.
     const vec3 target(0.0f, p.headPos.y + p.headTop + 0.25f * built.size, p.headPos.z - 0.3f * built.size);
@@ -922,6 +1017,20 @@ engine::GameObject* BuildAnimalModel(int animalIndex, engine::GameObject* parent
 
     WriteAnimalPose(rig, AnimalPose{});
     root->AddComponent<AnimalPoser>();
+
+    // A soft shadow under the body that follows it, shrinking and fading as it jumps. It lies
+    // at the root's own height, so an animal on a raised floor keeps its shadow under it.
+    if (p.body) {
+        const engine::Bounds bb = p.body->GetBounds();
+        auto* shadow = root->AddComponent<engine::BlobShadow>();
+        shadow->caster = rig.body;
+        shadow->size = {bb.size().x * 1.45f, (bb.size().z + 0.35f * built.size) * 1.15f};
+        shadow->offset = {0.0f, 0.08f * built.size};
+        shadow->baseHeight = 0.0f;
+        shadow->strength = 0.36f;
+        shadow->fadeHeight = 1.2f * built.size;
+        shadow->restHeight = p.bodyPos.y;
+    }
     return root;
 }
 

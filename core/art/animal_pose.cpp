@@ -3,12 +3,18 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
 
 #include <glm/gtc/constants.hpp>
 
 #include "engine/anim/animation.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
+#include "engine/log/log.h"
+#include "engine/object/static_reset.h"
 #include "engine/object/transform.h"
 #include "engine/time/time.h"
 
@@ -230,11 +236,43 @@ AnimalPose Hurt(const AnimalRig&, float t) {
     return p;
 }
 
-AnimalPoseKind KindOrSynonym(std::string_view name, bool* held) {
-    if (held) *held = false;
+// Extra poses added by other parts of the game (RegisterAnimalPose), looked up by name.
+struct ExtraPose {
+    std::string name;
+    bool loops;
+    float length;
+    AnimalPoseSampler sample;
+};
+std::vector<ExtraPose>& Extras() {
+    static std::vector<ExtraPose> extras;
+    return extras;
+}
+// Unknown names already reported (once each: a pose is sampled every frame).
+std::set<std::string, std::less<>>& Reported() {
+    static std::set<std::string, std::less<>> reported;
+    return reported;
+}
+void ResetReported() { Reported().clear(); }
+WT_STATIC_RESET(ResetReported);
+
+std::string_view WithoutLayer(std::string_view name) {
     constexpr std::string_view kLayer = "Base Layer.";
     if (name.size() > kLayer.size() && EqualsNoCase(name.substr(0, kLayer.size()), kLayer))
         name.remove_prefix(kLayer.size());
+    return name;
+}
+
+const ExtraPose* FindExtra(std::string_view name) {
+    name = WithoutLayer(name);
+    for (const ExtraPose& e : Extras())
+        if (EqualsNoCase(name, e.name)) return &e;
+    return nullptr;
+}
+
+// The built-in kind of a name, a synonym's, or nullopt.
+std::optional<AnimalPoseKind> FindKind(std::string_view name, bool* held) {
+    if (held) *held = false;
+    name = WithoutLayer(name);
     for (int i = 0; i < kAnimalPoseKindCount; ++i)
         if (EqualsNoCase(name, kKinds[i].name)) return AnimalPoseKind(i);
     struct Synonym {
@@ -252,7 +290,17 @@ AnimalPoseKind KindOrSynonym(std::string_view name, bool* held) {
         if (held) *held = true;
         return AnimalPoseKind::Fall;
     }
-    if (held) ReportUnknownAnimalPose(name);  // a pose that is sampled, not just measured
+    return std::nullopt;
+}
+
+AnimalPoseKind KindOrSynonym(std::string_view name, bool* held) {
+    if (auto kind = FindKind(name, held)) return *kind;
+    // A typo in a state name would leave the animal standing still without a word: say so,
+    // once per name, and stand idle.
+    if (!FindExtra(name) && !Reported().contains(name)) {
+        Reported().emplace(name);
+        engine::Log::Error("animal pose: no pose named '" + std::string(name) + "' (standing idle)");
+    }
     return AnimalPoseKind::Idle;
 }
 
@@ -281,6 +329,7 @@ AnimalPose AnimalPose::Mix(const AnimalPose& a, const AnimalPose& b, float t) {
     for (std::size_t i = 0; i < 4; ++i) {
         p.legEuler[i] = Mix3(a.legEuler[i], b.legEuler[i], t);
         p.legFold[i] = a.legFold[i] + (b.legFold[i] - a.legFold[i]) * t;
+        p.kneeBend[i] = a.kneeBend[i] + (b.kneeBend[i] - a.kneeBend[i]) * t;
     }
     for (std::size_t i = 0; i < 2; ++i) p.earEuler[i] = Mix3(a.earEuler[i], b.earEuler[i], t);
     return p;
@@ -317,8 +366,38 @@ AnimalPose SampleAnimalPose(const AnimalRig& rig, AnimalPoseKind kind, float t) 
     return Idle(rig, t);
 }
 
+bool RegisterAnimalPose(std::string_view name, float length, bool loops, AnimalPoseSampler sample) {
+    if (name.empty() || !sample || !(length > 0.0f) || FindKind(name, nullptr) || FindExtra(name)) return false;
+    Extras().push_back({std::string(name), loops, length, sample});
+    return true;
+}
+
+bool UnregisterAnimalPose(std::string_view name) {
+    auto& extras = Extras();
+    const auto before = extras.size();
+    std::erase_if(extras, [&](const ExtraPose& e) { return EqualsNoCase(WithoutLayer(name), e.name); });
+    return extras.size() != before;
+}
+
+bool IsAnimalPoseName(std::string_view name) { return FindKind(name, nullptr) || FindExtra(name); }
+
+float AnimalPoseLength(std::string_view name) {
+    if (const ExtraPose* e = FindExtra(name)) return e->length;
+    const auto kind = FindKind(name, nullptr);
+    return kind ? AnimalPoseLength(*kind) : AnimalPoseLength(AnimalPoseKind::Idle);
+}
+
+bool AnimalPoseLoops(std::string_view name) {
+    if (const ExtraPose* e = FindExtra(name)) return e->loops;
+    const auto kind = FindKind(name, nullptr);
+    return kind ? AnimalPoseLoops(*kind) : true;
+}
+
 AnimalPose SampleAnimalPose(const AnimalRig& rig, std::string_view pose, float t) {
-    if (auto runner = SampleRunnerPose(rig, pose, t)) return *runner;
+    if (const ExtraPose* e = FindExtra(pose)) {
+        if (!std::isfinite(t)) t = 0.0f;
+        return e->sample(rig, e->loops ? Wrap01(t) : std::clamp(t, 0.0f, 1.0f));
+    }
     bool held = false;
     const AnimalPoseKind kind = KindOrSynonym(pose, &held);
     return held ? Fall(rig, 0.0f) : SampleAnimalPose(rig, kind, t);
@@ -345,7 +424,22 @@ void WriteAnimalPose(AnimalRig& rig, const AnimalPose& pose) {
         engine::Transform* leg = rig.legs[i].get();
         carry(leg, rig.legRest[i], pose.legEuler[i]);
         if (leg) leg->SetLocalScale({1.0f, pose.legFold[i], 1.0f});
+        if (engine::Transform* lower = rig.lowerLegs[i].get()) {
+            // Gaits bend the joints from the swing: a front knee folds (foot back) as the leg
+            // trails, a hock (foot forward) as the back leg reaches; a tucked leg folds more.
+            const float swingBack = pose.legEuler[i].x;  // > 0: foot behind
+            const float fold = (1.0f - pose.legFold[i]) * 110.0f + pose.kneeBend[i];
+            const float bend = IsFront(int(i)) ? std::max(0.0f, swingBack) * 0.9f + fold
+                                               : std::max(0.0f, -swingBack) * 0.7f + fold;
+            lower->SetLocalPosition(rig.kneeRest[i]);
+            lower->SetLocalRotation(engine::QuatFromEuler({IsFront(int(i)) ? bend : -bend, 0.0f, 0.0f}));
+        }
     }
+    // Tail segments follow the root's turn a little more each: the tail curls and swings.
+    const float follow[2] = {0.6f, 0.5f};
+    for (std::size_t i = 0; i < 2; ++i)
+        if (engine::Transform* seg = rig.tailSegments[i].get())
+            seg->SetLocalRotation(engine::QuatFromEuler(pose.tailEuler * follow[i]));
     engine::Transform* ears[2] = {rig.earLeft.get(), rig.earRight.get()};
     for (std::size_t i = 0; i < 2; ++i) {
         if (!ears[i]) continue;
@@ -389,6 +483,7 @@ void ComputeEatStance(AnimalRig& rig) {
 
 void AddAnimalPoseStates(engine::AnimatorController& controller) {
     for (const KindInfo& k : kKinds) controller.AddState(k.name, k.length, k.loops);
+    for (const ExtraPose& e : Extras()) controller.AddState(e.name, e.length, e.loops);
 }
 
 // ---- AnimalPoser ------------------------------------------------------------------------------
@@ -407,9 +502,9 @@ bool AnimalPoser::drivenByAnimator() const {
 }
 
 float AnimalPoser::phase() const {
-    const AnimalPoseKind kind = AnimalPoseKindOf(playing_.empty() ? pose : playing_);
-    const float n = time / AnimalPoseLength(kind);
-    return AnimalPoseLoops(kind) ? Wrap01(n) : std::clamp(n, 0.0f, 1.0f);
+    const std::string_view name = playing_.empty() ? std::string_view(pose) : std::string_view(playing_);
+    const float n = time / AnimalPoseLength(name);
+    return AnimalPoseLoops(name) ? Wrap01(n) : std::clamp(n, 0.0f, 1.0f);
 }
 
 void AnimalPoser::Start() {

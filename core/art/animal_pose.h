@@ -12,7 +12,8 @@
 //
 // Names are matched without regard to case, with or without "Base Layer."; a few synonyms are
 // understood ("Stand" = Idle, "Sprint"/"Gallop" = Run, "Graze" = Eat, "Hit"/"Damage" = Hurt,
-// "Paddle" = Swim, "Die"/"Dead" = Fall held still). Unknown names pose Idle. Looping poses wrap
+// "Paddle" = Swim, "Die"/"Dead" = Fall held still). An unknown name poses Idle and logs an error
+// (once per name). More poses can be added by name (RegisterAnimalPose, e.g. the runner's). Looping poses wrap
 // their time (t and t + 1 give the same pose); the others clamp it to 0..1 and start and end at
 // rest.
 //
@@ -37,7 +38,22 @@ namespace core {
 enum class AnimalPoseKind { Idle, Walk, Trot, Run, Jump, Eat, Swim, Fall, Hurt };
 inline constexpr int kAnimalPoseKindCount = 9;
 
+// The built-in kind of a name (Idle, with an error logged once, for a name no pose has).
 AnimalPoseKind AnimalPoseKindOf(std::string_view name);
+
+// An extra pose: the pose (offsets from rest) at normalised time t (wrapped for loops, else
+// clamped to 0..1).
+using AnimalPoseSampler = AnimalPose (*)(const AnimalRig& rig, float t);
+// Adds a pose under a new name (matched like the built-in ones, "Base Layer." allowed); false
+// when the name is taken or the arguments are bad. Call at start-up, before controllers are
+// built (AddAnimalPoseStates adds the extra poses too). Kept for the process.
+bool RegisterAnimalPose(std::string_view name, float length, bool loops, AnimalPoseSampler sample);
+// Removes a registered pose (tests); false when there was none by that name.
+bool UnregisterAnimalPose(std::string_view name);
+// Built-in, synonym or registered.
+bool IsAnimalPoseName(std::string_view name);
+float AnimalPoseLength(std::string_view name);
+bool AnimalPoseLoops(std::string_view name);
 const char* AnimalPoseName(AnimalPoseKind kind);
 bool AnimalPoseLoops(AnimalPoseKind kind);
 float AnimalPoseLength(AnimalPoseKind kind);  // seconds of one play at speed 1
@@ -50,10 +66,9 @@ AnimalPose SampleAnimalPose(const AnimalRig& rig, std::string_view pose, float t
 // part transforms. Crossfades: apply the state being left with weight 1, then the next with the
 // fade's progress.
 void ApplyAnimalPose(AnimalRig& rig, std::string_view pose, float normalizedTime, float weight = 1.0f);
-// The runner's poses ("Double_Jump", "Roll", "CrashBack"; runner_poses.cpp), asked first; and the
-// error report of a pose name nobody knows.
-std::optional<AnimalPose> SampleRunnerPose(const AnimalRig& rig, std::string_view pose, float t);
-void ReportUnknownAnimalPose(std::string_view name);
+// The runner's poses ("Double_Jump" (also "JumpPower"), "Roll", "CrashBack"; runner_poses.cpp),
+// registered as extra poses. Once per process is enough; later calls change nothing.
+void RegisterRunnerPoses();
 
 // Sets rig.pose and the part transforms from it.
 void WriteAnimalPose(AnimalRig& rig, const AnimalPose& pose);

@@ -7,7 +7,9 @@
 //   Head          neck and head; pivot at the base of the neck. Children "EarLeft", "EarRight"
 //   Tail          pivot at the root of the tail
 //   LegFrontLeft, LegFrontRight, LegBackLeft, LegBackRight
-//                 pivot at the shoulder/hip, the leg hanging down -Y to the ground
+//                 pivot at the shoulder/hip, the leg hanging down -Y to the ground; each has a
+//                 child "<leg>Lower" (pivot at the knee or hock) with the lower leg and foot
+//   Tail          may have a child "TailMid" with a child "TailTip" (a tail in segments)
 //   CameraTarget  a fixed point above and behind the head for cameras to follow
 //
 // Every part carries a MeshRenderer. The pose code (animal_pose.h) moves Body, and carries
@@ -36,6 +38,9 @@ struct AnimalPose {
     glm::vec3 tailEuler{0.0f};
     std::array<glm::vec3, 4> legEuler{};       // x: swing (positive = foot backwards), z: splay
     std::array<float, 4> legFold{1, 1, 1, 1};  // y scale of a leg (< 1 tucks it up)
+    // Extra knee (front) / hock (back) bend in degrees, on top of the bend every gait gets from
+    // its leg swing (WriteAnimalPose); positive folds the joint.
+    std::array<float, 4> kneeBend{};
     std::array<glm::vec3, 2> earEuler{};       // left, right
 
     static AnimalPose Mix(const AnimalPose& a, const AnimalPose& b, float t);
@@ -46,6 +51,9 @@ struct AnimalRig {
 
     engine::Ref<engine::Transform> root, body, head, tail, earLeft, earRight, cameraTarget;
     std::array<engine::Ref<engine::Transform>, 4> legs;
+    std::array<engine::Ref<engine::Transform>, 4> lowerLegs;    // may be null
+    std::array<engine::Ref<engine::Transform>, 2> tailSegments;  // may be null
+    std::array<glm::vec3, 4> kneeRest{};                         // in the leg's space
 
     // Rest pose, local to the root (the ears: local to the head).
     glm::vec3 bodyRest{0.0f}, headRest{0.0f}, tailRest{0.0f};

@@ -152,7 +152,29 @@ void MeshBuilder::PopTransform() {
     stack_.pop_back();
 }
 
+void ShadeFacets(engine::Mesh& mesh, float jitter, float lowDarken) {
+    if (mesh.colors.size() != mesh.positions.size() || mesh.indices.size() < 3) return;
+    float lo = 1e30f, hi = -1e30f;
+    for (const glm::vec3& p : mesh.positions) lo = std::min(lo, p.y), hi = std::max(hi, p.y);
+    const float height = std::max(hi - lo, 1e-4f);
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        const std::uint32_t a = mesh.indices[t], b = mesh.indices[t + 1], c = mesh.indices[t + 2];
+        const glm::vec3 centre = (mesh.positions[a] + mesh.positions[b] + mesh.positions[c]) / 3.0f;
+        // A steady pseudo-random lightness per facet (the same facet always gets the same one).
+        const float h = std::sin(glm::dot(centre, glm::vec3(127.1f, 311.7f, 74.7f))) * 43758.5453f;
+        const float noise = (h - std::floor(h)) * 2.0f - 1.0f;
+        // Facets in the lowest third of the mesh darken towards its bottom.
+        const float up = std::clamp((centre.y - lo) / (height * 0.35f), 0.0f, 1.0f);
+        const float k = (1.0f + jitter * noise) * (1.0f - lowDarken * (1.0f - up) * (1.0f - up));
+        for (std::uint32_t v : {a, b, c}) {
+            glm::vec4& col = mesh.colors[v];
+            col = glm::vec4(glm::clamp(glm::vec3(col) * k, glm::vec3(0.0f), glm::vec3(1.0f)), col.a);
+        }
+    }
+}
+
 std::shared_ptr<engine::Mesh> MeshBuilder::Build(const char* name) {
+    ShadeFacets(mesh_, 0.035f, 0.22f);
     auto out = std::make_shared<engine::Mesh>(std::move(mesh_));
     mesh_ = engine::Mesh();
     stack_.clear();

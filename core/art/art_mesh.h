@@ -71,6 +71,7 @@ public:
     void PushTransform(const glm::mat4& m);
     void PopTransform();
 
+    // The mesh, with ShadeFacets(0.035, 0.22) applied: the house look.
     std::shared_ptr<engine::Mesh> Build(const char* name = "Art");
     bool empty() const { return mesh_.positions.empty(); }
 
@@ -79,6 +80,11 @@ private:
     std::vector<glm::mat4> stack_;
     glm::mat4 current_{1.0f};
 };
+
+// The facet look: each triangle's colour is scaled by a steady random 1 +- `jitter` and facets
+// in the lowest third of the mesh darken towards its bottom by up to `lowDarken` (a cheap
+// ambient occlusion by height). Triangles must own their vertices (flat shaded).
+void ShadeFacets(engine::Mesh& mesh, float jitter, float lowDarken);
 
 // The turn that carries +Y onto `dir` (normalised inside; no turn for a zero vector).
 glm::mat4 AlignY(glm::vec3 dir);

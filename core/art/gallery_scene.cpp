@@ -76,7 +76,8 @@ engine::GameObject* AddProp(engine::GameObject* parent, const std::string& name,
 
 void AddGround() {
     auto* ground = engine::GameObject::Create("Ground");
-    ground->AddComponent<engine::MeshRenderer>(engine::MakePlane({60.0f, 50.0f}, palette::GrassLight(), 8));
+    // Wide enough that its edge is lost in the fog.
+    ground->AddComponent<engine::MeshRenderer>(engine::MakePlane({260.0f, 220.0f}, palette::GrassLight(), 8));
     ground->transform().SetPosition({0.0f, -0.01f, RowZ(kRows - 1) * 0.5f + 6.0f});
     // A soil path along each row of animals (the cougars share theirs with the small props).
     for (int row = 0; row < 4; ++row) {
@@ -156,6 +157,8 @@ void BuildGalleryScene() {
     auto* cam = camGo->AddComponent<engine::Camera>();
     cam->fieldOfView = 56.0f;
     cam->backgroundColor = palette::Sky();
+    cam->fogStart = 22.0f;
+    cam->fogEnd = 70.0f;
 
     AddGround();
 

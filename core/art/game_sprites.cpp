@@ -29,6 +29,7 @@
 #include "engine/object/game_object.h"
 #include "engine/render/camera_math.h"
 #include "engine/render/renderer.h"
+#include "engine/render/scene/blob_shadow.h"
 #include "engine/render/scene/mesh_renderer.h"
 #include "engine/render/scene/scene_render_system.h"
 #include "engine/render/texture.h"
@@ -573,14 +574,24 @@ void RenderPortraitOf(engine::Renderer& renderer, engine::GameObject* root,
     for (auto* mr : root->GetComponentsInChildren<engine::MeshRenderer>(true)) box.Encapsulate(mr->bounds());
     if (box.IsEmpty()) box = engine::Bounds::FromCenterSize({0, 0.5f, 0}, glm::vec3(1.0f));
     glm::vec3 focus = box.center();
+    float radius = glm::length(box.size()) * 0.5f;
     if (auto* model = root->GetComponent<AnimalModel>(); model && model->rig.head) {
-        // Lean towards the head: faces make portraits.
-        focus =
-            glm::mix(focus, model->rig.head->position() + glm::vec3(0, 0.05f, 0) * model->rig.size, 0.45f);
+        // Head and shoulders: the head (ears, antlers) and the top of the chest fill the frame,
+        // so a deer or a moose is as big in its portrait as a fox.
+        engine::Bounds head;
+        for (auto* mr : model->rig.head->gameObject()->GetComponentsInChildren<engine::MeshRenderer>(true))
+            head.Encapsulate(mr->bounds());
+        if (!head.IsEmpty()) {
+            const glm::vec3 size = head.size();
+            // Antlers spread the head's box: frame the face under them.
+            const bool antlers = AnimalLookOf(model->animalIndex).antlers;
+            const float span = antlers ? size.z : std::max({size.x, size.y, size.z});
+            focus = head.center() + glm::vec3(0.0f, antlers ? -0.18f * size.y : 0.0f, -0.1f * size.z);
+            radius = std::max(0.5f * span * 1.3f, 0.12f * model->rig.size);
+        }
     }
-    const float radius = glm::length(box.size()) * 0.5f;
     constexpr float kFov = 30.0f;
-    const float distance = radius / std::sin(glm::radians(kFov * 0.5f)) * 0.7f;
+    const float distance = radius / std::sin(glm::radians(kFov * 0.5f)) * 0.95f;
     const glm::vec3 dir = glm::normalize(glm::vec3(0.75f, 0.42f, 1.0f));  // from the focus to the eye
     const glm::vec3 eye = focus + dir * distance;
 
@@ -604,6 +615,8 @@ engine::GameObject* PortraitModel(int animalIndex, engine::GameObject* studio) {
         pose.tailEuler = {12.0f, 15.0f, 0.0f};
         WriteAnimalPose(model->rig, pose);
     }
+    // No ground in a portrait: no shadow.
+    for (auto* shadow : root->GetComponentsInChildren<engine::BlobShadow>(true)) shadow->SetEnabled(false);
     return root;
 }
 
@@ -617,21 +630,6 @@ engine::GameObject* MakeStudio() {
 
 double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-// Draws the CPU pictures of `list` on a few threads (pure computation; textures are made after).
-std::vector<std::optional<Picture>> DrawPictures(const std::vector<const GameSpriteInfo*>& list) {
-    std::vector<std::optional<Picture>> out(list.size());
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t i = next++; i < list.size(); i = next++) out[i] = PictureFor(list[i]->name);
-    };
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
-    std::vector<std::thread> pool;
-    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
-    work();
-    for (std::thread& t : pool) t.join();
-    return out;
 }
 
 }  // namespace
@@ -673,35 +671,39 @@ GameSpriteReport RegisterGameSprites(engine::Renderer* renderer) {
             engine::SpriteRegistry::AddSized(s.name, glm::vec2(s.size));
         report.sized = int(GameSpriteList().size());
     } else {
-        // Portraits: one hidden studio, the models rendered one by one.
+        // Portraits: render targets registered now, each drawn the first time it is shown (a
+        // start-up that draws all 28 costs more than the rest of it together).
         const auto portraitsStart = std::chrono::steady_clock::now();
-        engine::GameObject* studio = MakeStudio();
-        const engine::Lighting saved = renderer->lighting();
-        renderer->SetLighting(engine::SceneRenderSystem::defaultLighting);
         for (int i = 0; i < GameCatalogue::kAnimalCount; ++i) {
             const std::string name(GameCatalogue::PlayerName[std::size_t(i)]);
             auto target = engine::Texture::CreateRenderTarget(kPortraitSize, kPortraitSize);
             target->name = name;
-            if (engine::GameObject* root = PortraitModel(i, studio))
-                RenderPortraitOf(*renderer, root, target);
+            target->SetPainter([i](engine::Renderer& r, const std::shared_ptr<engine::Texture>& t) {
+                engine::GameObject* studio = MakeStudio();
+                r.SetLighting(engine::SceneRenderSystem::defaultLighting);
+                if (engine::GameObject* root = PortraitModel(i, studio)) RenderPortraitOf(r, root, t);
+                engine::Destroy(studio);
+            });
             engine::SpriteRegistry::Add(name, target, engine::Rect(0, 0, 1, 1), glm::vec2(kPortraitSize),
                                         target->Id());
             ++report.portraits;
         }
-        renderer->SetLighting(saved);
-        engine::Destroy(studio);
         report.portraitSeconds = Seconds(portraitsStart);
 
+        // The CPU pictures likewise: a blank texture of the right size now, its pixels drawn
+        // the first time it is drawn.
         const auto picturesStart = std::chrono::steady_clock::now();
-        std::vector<const GameSpriteInfo*> pictures;
-        for (const GameSpriteInfo& s : GameSpriteList())
-            if (!s.portrait) pictures.push_back(&s);
-        std::vector<std::optional<Picture>> drawn = DrawPictures(pictures);
-        for (std::size_t i = 0; i < pictures.size(); ++i) {
-            if (!drawn[i]) continue;
-            auto tex = drawn[i]->ToTexture(pictures[i]->name);
-            engine::SpriteRegistry::Add(pictures[i]->name, tex, engine::Rect(0, 0, 1, 1),
-                                        glm::vec2(pictures[i]->size), tex->Id());
+        for (const GameSpriteInfo& info : GameSpriteList()) {
+            if (info.portrait) continue;
+            auto tex = engine::Texture::Create(info.size.x, info.size.y, engine::TextureFormat::RGBA8);
+            tex->name = info.name;
+            tex->SetPainter([name = info.name](engine::Renderer&, const std::shared_ptr<engine::Texture>& t) {
+                std::optional<Picture> p = PictureFor(name);
+                if (!p || p->width() != t->width() || p->height() != t->height()) return;
+                t->pixels() = p->pixels();
+                t->MarkChanged();
+            });
+            engine::SpriteRegistry::Add(info.name, tex, engine::Rect(0, 0, 1, 1), glm::vec2(info.size), tex->Id());
             ++report.pictures;
         }
         report.pictureSeconds = Seconds(picturesStart);
@@ -709,7 +711,7 @@ GameSpriteReport RegisterGameSprites(engine::Renderer* renderer) {
     report.totalSeconds = Seconds(start);
     char line[200];
     std::snprintf(line, sizeof line,
-                  "sprites: %d portraits (%.0f ms), %d pictures (%.0f ms), %d sized; %.0f ms in all",
+                  "sprites: %d portraits (drawn when first shown, %.0f ms), %d pictures (%.0f ms), %d sized; %.0f ms in all",
                   report.portraits, report.portraitSeconds * 1000.0, report.pictures,
                   report.pictureSeconds * 1000.0, report.sized, report.totalSeconds * 1000.0);
     engine::Log::Info(line);

@@ -1,7 +1,8 @@
 // The game's sprites, made at start-up into the sprite registry (engine/ui/sprites.h).
 //
 //   portraits       "Boar Black" ... "Cougar Thin Panther" (the 28 catalogue names), 256 x 256:
-//                   the animal model rendered through RenderToTexture, transparent background
+//                   the animal model rendered through RenderToTexture, transparent background;
+//                   rendered the first time each is drawn (Texture::SetPainter), not at start-up
 //   family buttons  "<Family>Walk", "<Family>Run", "<Family>Jump", "<Family>Eat" for Boar, Deer,
 //                   Fox, Tiger, Wolf, Moose, Cougar ("BoarWalk", ...), 192 x 192: a rounded button
 //                   in the action's colour (walk green, run orange, jump blue, eat amber) with the
@@ -47,7 +48,7 @@ struct GameSpriteInfo {
 const std::vector<GameSpriteInfo>& GameSpriteList();
 
 struct GameSpriteReport {
-    int portraits = 0;  // rendered
+    int portraits = 0;  // registered (with GL: rendered when first shown)
     int pictures = 0;   // drawn on the CPU
     int sized = 0;      // registered without pixels
     double portraitSeconds = 0.0;

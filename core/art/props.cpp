@@ -8,6 +8,7 @@
 //   registry    name -> builder, mesh cache, templates
 #include "core/art/props.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -20,7 +21,10 @@
 #include "core/look/palette.h"
 #include "core/state/game_catalogue.h"
 #include "engine/object/scene.h"
+#include "engine/render/scene/blob_shadow.h"
 #include "engine/render/scene/mesh_renderer.h"
+#include "engine/render/scene/particle_system.h"
+#include "engine/time/time.h"
 
 namespace core {
 
@@ -361,13 +365,39 @@ MeshPtr Fence() {
 MeshPtr WaterPatch() {
     MeshBuilder b;
     b.Cylinder({0, 0.0f, 0}, 1.0f, 0.04f, palette::Soil(), 12, {0, 0, 0}, {1.55f, 1.0f, 1.15f});
-    b.Cylinder({0, 0.01f, 0}, 1.0f, 0.04f, palette::WaterShallow(), 12, {0, 0, 0}, {1.42f, 1.0f, 1.02f});
-    b.Cylinder({0.1f, 0.015f, -0.05f}, 1.0f, 0.04f, palette::WaterDeep(), 10, {0, 20, 0}, {0.9f, 1.0f, 0.6f});
     // A lily pad and a ripple.
     b.Cylinder({-0.8f, 0.04f, 0.35f}, 0.18f, 0.02f, palette::Leaf(), 7);
     b.Ellipsoid({-0.75f, 0.07f, 0.38f}, {0.05f, 0.04f, 0.05f}, Rgb(0xF7A8D0), 0);
     b.Cylinder({0.6f, 0.04f, 0.3f}, 0.2f, 0.005f, Lighten(palette::WaterShallow(), 0.4f), 10);
     return b.Build("WaterPatch");
+}
+
+// The water itself (shallow round the edge, deep in the middle), finely faceted on top so its
+// shimmer moves in small patches. Each pond shades its own copy.
+MeshPtr WaterSurface() {
+    MeshBuilder b;
+    auto top = engine::MakePlane({2.0f, 2.0f}, engine::kWhite, 6);
+    engine::FlatShade(*top);
+    const vec4 shallow = palette::WaterShallow(), deep = palette::WaterDeep();
+    b.Cylinder({0, 0.01f, 0}, 1.0f, 0.04f, shallow, 12, {0, 0, 0}, {1.42f, 1.0f, 1.02f});
+    // A faceted sheet just above the rim's top, cut to the pond's oval by its facets' centres.
+    engine::Mesh sheet;
+    for (std::size_t t = 0; t + 2 < top->indices.size(); t += 3) {
+        const std::uint32_t i[3] = {top->indices[t], top->indices[t + 1], top->indices[t + 2]};
+        const vec3 c = (top->positions[i[0]] + top->positions[i[1]] + top->positions[i[2]]) / 3.0f;
+        const float r = std::sqrt((c.x / 1.3f) * (c.x / 1.3f) + (c.z / 0.92f) * (c.z / 0.92f));
+        if (r > 1.0f) continue;
+        const vec4 colour = art::Mix(deep, shallow, std::clamp((r - 0.2f) / 0.7f, 0.0f, 1.0f));
+        for (std::uint32_t v : i) {
+            sheet.indices.push_back(std::uint32_t(sheet.positions.size()));
+            sheet.positions.push_back(top->positions[v] * vec3(1.3f, 1.0f, 0.92f) + vec3(0, 0.032f, 0));
+            sheet.normals.push_back({0, 1, 0});
+            sheet.colors.push_back(colour);
+        }
+    }
+    sheet.MarkChanged();
+    b.AddAsIs(sheet);
+    return b.Build("WaterSurface");
 }
 
 MeshPtr Cloud() {
@@ -405,10 +435,8 @@ MeshPtr Volcano() {
         }
         b.PopTransform();
     }
-    // A puff of smoke over the crater.
-    b.Ellipsoid({0.0f, 1.72f, 0}, {0.22f, 0.16f, 0.2f}, Rgb(0xE4E0DC), 1);
-    b.Ellipsoid({0.18f, 1.95f, 0.05f}, {0.18f, 0.14f, 0.16f}, Rgb(0xEEEBE8), 1);
-    b.Ellipsoid({0.08f, 2.15f, -0.02f}, {0.13f, 0.11f, 0.12f}, Rgb(0xF8F6F4), 1);
+    // A low puff at the crater (the rising smoke is a particle system on the prop).
+    b.Ellipsoid({0.0f, 1.62f, 0}, {0.2f, 0.12f, 0.18f}, Rgb(0xE4E0DC), 1);
     return b.Build("Volcano");
 }
 
@@ -542,15 +570,17 @@ MeshPtr Monster() {
 MeshPtr ZigzagBlock(bool corner) {
     MeshBuilder b;
     const vec4 top = palette::Soil(), side = Darken(palette::Soil(), 0.25f), grass = palette::GrassLight();
-    b.Box({0, -0.3f, 0}, {1.0f, 0.6f, 1.0f}, top, {0, 0, 0}, ByNormal(top, side));
+    // Every surface at its own height: the soil block's top hides inside the grass slab, the
+    // road lies on the grass, and the corner's road is three pieces side by side (no overlap).
+    b.Box({0, -0.32f, 0}, {1.0f, 0.6f, 1.0f}, top, {0, 0, 0}, ByNormal(top, side));
     b.Box({0, -0.035f, 0}, {1.02f, 0.07f, 1.02f}, grass, {0, 0, 0}, ByNormal(grass, palette::GrassDark()));
     b.Box({0, 0.005f, 0}, {0.7f, 0.02f, corner ? 0.7f : 1.0f}, top);
     if (corner) {
         // The turn from +Z to +X: kerbs along the outer (+Z and -X) edges.
         b.Box({0, 0.04f, 0.46f}, {1.0f, 0.08f, 0.08f}, palette::White());
         b.Box({-0.46f, 0.04f, 0}, {0.08f, 0.08f, 1.0f}, palette::Primary());
-        b.Box({0.2f, 0.005f, 0}, {0.6f, 0.021f, 0.7f}, top);
-        b.Box({0, 0.005f, -0.2f}, {0.7f, 0.021f, 0.6f}, top);
+        b.Box({0.425f, 0.005f, 0}, {0.15f, 0.02f, 0.7f}, top);
+        b.Box({0, 0.005f, -0.425f}, {0.7f, 0.02f, 0.15f}, top);
     }
     return b.Build(corner ? "ZigzagCorner" : "ZigzagRoad");
 }
@@ -588,6 +618,7 @@ struct PropEntry {
     const char* name;
     std::function<MeshPtr()> build;
     bool unlit = false;  // drawn in its flat colours (the marker glows)
+    bool shadow = true;  // a soft patch on the ground under it
 };
 
 const std::vector<PropEntry>& Entries() {
@@ -607,27 +638,27 @@ const std::vector<PropEntry>& Entries() {
         {"Bush", Bush},
         {"Flowers", Flowers},
         {"Fence", Fence},
-        {"WaterPatch", WaterPatch},
-        {"Cloud", Cloud},
+        {"WaterPatch", WaterPatch, false, false},
+        {"Cloud", Cloud, false, false},
         {"Volcano", Volcano},
         {"FoodMeat", FoodMeat},
         {"FoodPlant", FoodPlant},
-        {"Coin", Coin},
-        {"Marker", Marker, true},
-        {"TrackStraight", TrackStraight},
+        {"Coin", Coin, false, false},
+        {"Marker", Marker, true, false},
+        {"TrackStraight", TrackStraight, false, false},
         {"ObstacleBarrier", ObstacleBarrier},
         {"ObstacleLog", ObstacleLog},
         {"Monster", Monster},
-        {"ZigzagRoad", [] { return ZigzagBlock(false); }},
-        {"ZigzagCorner", [] { return ZigzagBlock(true); }},
-        {"BreakerBlock", [] { return BreakerBlock(palette::White()); }},
-        {"BreakerBlockRed", [] { return BreakerBlock(palette::RoofRed()); }},
-        {"BreakerBlockOrange", [] { return BreakerBlock(palette::Primary()); }},
-        {"BreakerBlockYellow", [] { return BreakerBlock(palette::Coin()); }},
-        {"BreakerBlockGreen", [] { return BreakerBlock(palette::Good()); }},
-        {"BreakerBlockBlue", [] { return BreakerBlock(palette::Secondary()); }},
-        {"BreakerPaddle", BreakerPaddle},
-        {"BreakerBall", BreakerBall},
+        {"ZigzagRoad", [] { return ZigzagBlock(false); }, false, false},
+        {"ZigzagCorner", [] { return ZigzagBlock(true); }, false},
+        {"BreakerBlock", [] { return BreakerBlock(palette::White()); }, false, false},
+        {"BreakerBlockRed", [] { return BreakerBlock(palette::RoofRed()); }, false, false},
+        {"BreakerBlockOrange", [] { return BreakerBlock(palette::Primary()); }, false, false},
+        {"BreakerBlockYellow", [] { return BreakerBlock(palette::Coin()); }, false, false},
+        {"BreakerBlockGreen", [] { return BreakerBlock(palette::Good()); }, false, false},
+        {"BreakerBlockBlue", [] { return BreakerBlock(palette::Secondary()); }, false, false},
+        {"BreakerPaddle", BreakerPaddle, false, false},
+        {"BreakerBall", BreakerBall, false, false},
     };
     return entries;
 }
@@ -663,13 +694,83 @@ const std::vector<std::string>& PropTemplateNames() {
     return names;
 }
 
+void WaterShimmer::Shade(float time) {
+    auto* surface = gameObject()->FindChild("Surface");
+    auto* mr = surface ? surface->GetComponent<engine::MeshRenderer>() : nullptr;
+    if (!mr || !mr->mesh) return;
+    engine::Mesh& m = *mr->mesh;
+    if (base_.size() != m.colors.size()) base_ = m.colors;
+    for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+        const std::uint32_t i[3] = {m.indices[t], m.indices[t + 1], m.indices[t + 2]};
+        const vec3 c = (m.positions[i[0]] + m.positions[i[1]] + m.positions[i[2]]) / 3.0f;
+        // Two slow waves crossing: patches of light drift over the water.
+        const float w = std::sin(time * speed + c.x * 3.1f + c.z * 1.7f) * 0.6f +
+                        std::sin(time * speed * 0.7f - c.z * 3.7f + c.x * 0.9f) * 0.4f;
+        const float k = 1.0f + amount * w;
+        for (std::uint32_t v : i) {
+            const vec4& b = base_[v];
+            m.colors[v] = vec4(glm::min(vec3(b) * k, vec3(1.0f)), b.a);
+        }
+    }
+    m.MarkChanged();
+}
+
+void WaterShimmer::Update() {
+    clock_ += engine::Time::deltaTime;
+    auto* surface = gameObject()->FindChild("Surface");
+    auto* mr = surface ? surface->GetComponent<engine::MeshRenderer>() : nullptr;
+    if (mr && mr->isVisible()) Shade(clock_);  // only what a camera sees
+}
+
 engine::GameObject* BuildProp(std::string_view name, engine::GameObject* parent) {
     const PropEntry* e = FindEntry(name);
     if (!e) return nullptr;
     auto* go = engine::GameObject::Create(std::string(name), parent);
     engine::Material material;
     material.lit = !e->unlit;
-    go->AddComponent<engine::MeshRenderer>(MeshFor(*e), material);
+    const MeshPtr mesh = MeshFor(*e);
+    go->AddComponent<engine::MeshRenderer>(mesh, material);
+    if (e->shadow && mesh) {
+        // A soft patch under the footprint; the prop's scale carries it.
+        const engine::Bounds b = mesh->GetBounds();
+        auto* shadow = go->AddComponent<engine::BlobShadow>();
+        shadow->size = glm::vec2(b.size().x, b.size().z) * 1.15f;
+        shadow->offset = glm::vec2(b.center().x, b.center().z);
+        shadow->baseHeight = b.min.y;  // lies at the prop's own foot, wherever it stands
+        shadow->scaleWithObject = true;
+        shadow->fadeHeight = 0.0f;
+    }
+    if (name == "WaterPatch") {
+        // The water on its own mesh (copied: each pond shimmers on its own).
+        static const MeshPtr surfaceMesh = WaterSurface();
+        auto* surface = engine::GameObject::Create("Surface", go);
+        surface->AddComponent<engine::MeshRenderer>(std::make_shared<engine::Mesh>(*surfaceMesh), material);
+        go->AddComponent<WaterShimmer>();
+    } else if (name == "Volcano") {
+        // Smoke rising from the crater, puff after puff, spreading and fading as it goes.
+        auto* smoke = engine::GameObject::Create("Smoke", go);
+        smoke->transform().SetLocalPosition({0.0f, 1.55f, 0.0f});
+        smoke->transform().SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});  // emit upwards
+        auto* ps = smoke->AddComponent<engine::ParticleSystem>();
+        ps->randomSeed = 20231;  // its own sequence: the game's random numbers stay as they were
+        ps->shape = engine::ParticleSystem::Shape::Cone;
+        ps->shapeAngle = 12.0f;
+        ps->shapeRadius = 0.12f;
+        ps->rateOverTime = 3.0f;
+        ps->startLifetime = {2.8f, 3.6f};
+        ps->startSpeed = {0.4f, 0.55f};
+        ps->startSize = {0.4f, 0.55f};
+        ps->startColor = {Rgb(0xD8D2CC), Rgb(0xF2EFEC)};
+        ps->sizeOverLifetime = true;
+        ps->sizeOverLifetimeStart = 0.7f;
+        ps->sizeOverLifetimeEnd = 2.0f;
+        ps->colorOverLifetime = true;
+        ps->colorOverLifetimeStart = vec4(1.0f, 1.0f, 1.0f, 0.85f);
+        ps->colorOverLifetimeEnd = vec4(1.0f, 1.0f, 1.0f, 0.0f);
+        ps->maxParticles = 16;
+        ps->Play();
+        ps->Simulate(3.0f);  // already smoking when first seen
+    }
     return go;
 }
 

@@ -43,15 +43,36 @@
 //     "BreakerBall"   a ball of radius 0.2 centred on its pivot
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/object/game_object.h"
+
 namespace engine {
-class GameObject;
-}
+class Mesh;
+class MeshRenderer;
+}  // namespace engine
 
 namespace core {
+
+// On a "WaterPatch": the water's surface (its own copy of the mesh, child "Surface") shimmers,
+// facet by facet, in slow waves of light and shade while a camera sees it.
+class WaterShimmer : public engine::Component {
+    WT_COMPONENT(WaterShimmer)
+public:
+    float speed = 1.4f;
+    float amount = 0.07f;  // lightness swing, 0..1
+
+    void Update() override;
+    // Writes the surface colours for `time` seconds (Update does this with its own clock).
+    void Shade(float time);
+
+private:
+    std::vector<glm::vec4> base_;  // the surface's colours at rest
+    float clock_ = 0.0f;
+};
 
 inline constexpr int kTrackLanes = 3;
 inline constexpr float kTrackLaneWidth = 1.5f;

@@ -1,34 +1,19 @@
 // The runner's poses of the animal rig: "Double_Jump" (a tucked somersault-like leap), "Roll"
 // (curled into a ball, rolling), "CrashBack" (knocked back onto the haunches). "Run", "Jump" and
-// "Fall" are the rig's own. SampleAnimalPose asks here first; a name neither knows is reported once
-// as an error.
+// "Fall" are the rig's own. They join the rig's poses as extra poses (RegisterAnimalPose).
 #include <algorithm>
 #include <cmath>
-#include <optional>
-#include <set>
-#include <string>
 #include <string_view>
 
 #include <glm/gtc/constants.hpp>
 
 #include "core/art/animal_pose.h"
-#include "engine/log/log.h"
-#include "engine/object/static_reset.h"
 
 namespace core {
 
 namespace {
 
 constexpr float kTwoPi = glm::two_pi<float>();
-
-bool Is(std::string_view name, std::string_view want) {
-    constexpr std::string_view kLayer = "Base Layer.";
-    if (name.substr(0, kLayer.size()) == kLayer) name.remove_prefix(kLayer.size());
-    if (name.size() != want.size()) return false;
-    for (std::size_t i = 0; i < name.size(); ++i)
-        if (std::tolower((unsigned char)name[i]) != std::tolower((unsigned char)want[i])) return false;
-    return true;
-}
 
 float Smooth01(float x) {
     x = std::clamp(x, 0.0f, 1.0f);
@@ -91,26 +76,12 @@ AnimalPose CrashBack(float t) {
 
 }  // namespace
 
-std::optional<AnimalPose> SampleRunnerPose(const AnimalRig&, std::string_view name, float t) {
-    if (Is(name, "Double_Jump") || Is(name, "JumpPower")) return DoubleJump(t);
-    if (Is(name, "Roll")) return Roll(t);
-    if (Is(name, "CrashBack")) return CrashBack(t);
-    return std::nullopt;
-}
-
-namespace {
-std::set<std::string, std::less<>>& Reported() {
-    static std::set<std::string, std::less<>> reported;  // each unknown name is reported once
-    return reported;
-}
-void ResetReported() { Reported().clear(); }
-}  // namespace
-WT_STATIC_RESET(ResetReported);
-
-void ReportUnknownAnimalPose(std::string_view name) {
-    if (name.empty() || Reported().count(name)) return;
-    Reported().insert(std::string(name));
-    engine::Log::Error("AnimalPose: no pose named \"" + std::string(name) + "\"");
+void RegisterRunnerPoses() {
+    // Lengths at speed 1 (the runner's controller plays them for its own times).
+    RegisterAnimalPose("Double_Jump", 1.1f, false, [](const AnimalRig&, float t) { return DoubleJump(t); });
+    RegisterAnimalPose("JumpPower", 1.1f, false, [](const AnimalRig&, float t) { return DoubleJump(t); });
+    RegisterAnimalPose("Roll", 0.7f, false, [](const AnimalRig&, float t) { return Roll(t); });
+    RegisterAnimalPose("CrashBack", 0.8f, false, [](const AnimalRig&, float t) { return CrashBack(t); });
 }
 
 }  // namespace core

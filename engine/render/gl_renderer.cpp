@@ -36,15 +36,83 @@ struct GpuMesh {
     GLsizei indexCount = 0;
     GLsizei vertexCount = 0;
     bool valid = false;
+    int changedFrame = -1000000;  // the frame of the last re-upload (a mesh that changes is not merged)
+};
+
+// A multisampled colour + depth buffer that is resolved into a single-sampled one.
+struct MsaaBuffer {
+    GLuint fbo = 0, color = 0, depth = 0;
+    glm::ivec2 size{0};
+    int samples = 0;
+
+    void Release() {
+        if (fbo) glDeleteFramebuffers(1, &fbo);
+        if (color) glDeleteRenderbuffers(1, &color);
+        if (depth) glDeleteRenderbuffers(1, &depth);
+        fbo = color = depth = 0;
+        size = {0, 0};
+        samples = 0;
+    }
+    // (Re)allocates for `wantSize` and `wantSamples`; false when the GL refuses.
+    bool Ensure(glm::ivec2 wantSize, int wantSamples) {
+        if (fbo && size == wantSize && samples == wantSamples) return true;
+        GLint previous = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+        if (!fbo) {
+            glGenFramebuffers(1, &fbo);
+            glGenRenderbuffers(1, &color);
+            glGenRenderbuffers(1, &depth);
+        }
+        glBindRenderbuffer(GL_RENDERBUFFER, color);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, wantSamples, GL_RGBA8, wantSize.x, wantSize.y);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, wantSamples, GL_DEPTH24_STENCIL8, wantSize.x,
+                                         wantSize.y);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+        size = wantSize;
+        samples = wantSamples;
+        if (!complete) Release();
+        return complete;
+    }
+    // Copies (resolving the samples) into `target` over `size`.
+    void Resolve(GLuint target) const {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+    }
 };
 
 struct GpuTexture {
     std::weak_ptr<const Texture> owner;
     GLuint texture = 0;
     GLuint fbo = 0, depth = 0;  // render targets only
+    MsaaBuffer msaa;            // render targets drawn multisampled
     std::uint64_t version = 0;
     int width = 0, height = 0;
     TextureFormat format = TextureFormat::RGBA8;
+};
+
+// The vertex of merged draws: the item's colour and uv transform are baked in.
+struct BatchVertex {
+    glm::vec3 position;
+    glm::vec3 normal;
+    std::uint32_t color;
+    glm::vec2 uv;
+    float item;
+};
+
+struct GpuBatch {
+    std::uint64_t key = 0;
+    GLuint vao = 0, vbo = 0;
+    GLsizei vertexCount = 0;
+    std::size_t capacity = 0;  // bytes of the vertex buffer
+    int lastUsed = -1000000;
 };
 
 struct MeshProgram {
@@ -52,8 +120,14 @@ struct MeshProgram {
     GLint model = -1, viewProj = -1, normalMatrix = -1, color = -1, useVertexColor = -1, uvTransform = -1;
     GLint texture = -1, textureMode = -1, alphaCutoff = -1;
     GLint sunDirection = -1, sunColor = -1, skyAmbient = -1, groundAmbient = -1;
+    GLint eye = -1, fog = -1, fogColor = -1, rows = -1, tints = -1;
 
     void Locate() {
+        tints = glGetUniformLocation(id, "uTints");
+        eye = glGetUniformLocation(id, "uEye");
+        fog = glGetUniformLocation(id, "uFog");
+        fogColor = glGetUniformLocation(id, "uFogColor");
+        rows = glGetUniformLocation(id, "uRows");
         model = glGetUniformLocation(id, "uModel");
         viewProj = glGetUniformLocation(id, "uViewProj");
         normalMatrix = glGetUniformLocation(id, "uNormalMatrix");
@@ -77,6 +151,10 @@ struct DrawItem {
     glm::vec4 uvTransform{0.0f, 0.0f, 1.0f, 1.0f};
     float depth = 0.0f;
     std::uint32_t sequence = 0;
+    std::uint64_t stateKey = 0;  // what must match for items to share a merged draw
+    bool batchable = false;
+    bool large = false;  // a ground or a backdrop: drawn after the rest of its state, so the
+                         // depth test skips what stands on it
 };
 
 // uv offset/scale so that mesh uvs (origin top-left) read render targets (rows bottom up)
@@ -113,6 +191,7 @@ public:
     }
     void DrawImage(const std::shared_ptr<Texture>& texture, const Rect& uv, const Rect& rect,
                    const glm::vec4& tint, float rotationDegrees, glm::vec2 pivot) override {
+        if (texture && texture->HasPainter() && texture->IsRenderTarget()) toPaint_.push_back(texture);
         ui_.AddImage(texture, uv, rect, tint, rotationDegrees, pivot);
     }
     void DrawGlyphs(const std::shared_ptr<Texture>& atlas, std::span<const GlyphRect> quads,
@@ -136,9 +215,38 @@ private:
     void DrawInterface();
     void BindTexture(const std::shared_ptr<Texture>& texture);
     void ReportErrors(const char* where);
+    int WantedSamples() const;
+    bool StartFrameMsaa();
+    void DrawSky(const glm::vec3& sun);
+    // Draws order_[first, last) (all batchable, one state) as merged draws.
+    void DrawBatched(std::size_t first, std::size_t last, const MeshProgram& program);
+    GpuBatch* EnsureBatch(const std::uint32_t* items, std::size_t count);
 
     GLuint frameFbo_ = 0;
-    MeshProgram lit_, unlit_;
+    GLuint drawFbo_ = 0;  // where the frame's cameras draw: the multisampled buffer or frameFbo_
+    MsaaBuffer frameMsaa_;
+    // The frame goes multisampled with its first camera that draws anything; cameras before it
+    // that only cleared are replayed into the multisampled buffer then. A frame of nothing but
+    // clears and interface (a menu) never pays for multisampling.
+    bool frameMsaaReady_ = false;
+    struct EarlyClear {
+        GLint x, y, w, h;
+        CameraClear clear;
+        glm::vec4 color;
+    };
+    std::vector<EarlyClear> earlyClears_;
+    int maxSamples_ = 0;
+    bool msaaFailed_ = false;
+    MeshProgram lit_, unlit_, litBatched_, unlitBatched_;
+    GLuint skyProgram_ = 0, skyVao_ = 0;
+    GLint skyInverse_ = -1, skyHorizon_ = -1, skyZenith_ = -1, skySun_ = -1;
+    // A small pool: a merged set not seen lately gives its buffers to the next new one, so a
+    // moving camera (sets changing with culling) makes no new GL objects in steady play.
+    std::vector<GpuBatch> batches_;
+    std::vector<BatchVertex> batchStaging_;
+    std::vector<glm::vec4> rowScratch_;
+    int frameCounter_ = 0;
+    std::vector<std::shared_ptr<Texture>> toPaint_;  // render targets with a painter met this frame
     GLuint uiProgram_ = 0;
     GLint uiScreenSize_ = -1, uiTexture_ = -1;
     GLuint uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
@@ -178,7 +286,20 @@ bool GLRenderer::Init() {
         unlit_.id = gl::BuildProgram(shaders::Dialect::Desktop330, shaders::kMeshVertex,
                                      shaders::kUnlitFragment, &error);
     }
+    const std::string batched = shaders::BatchedMeshVertex();
     if (unlit_.id) {
+        litBatched_.id = gl::BuildProgram(shaders::Dialect::Desktop330, batched.c_str(), shaders::kLitFragment,
+                                          &error);
+    }
+    if (litBatched_.id) {
+        unlitBatched_.id = gl::BuildProgram(shaders::Dialect::Desktop330, batched.c_str(),
+                                            shaders::kUnlitFragment, &error);
+    }
+    if (unlitBatched_.id) {
+        skyProgram_ = gl::BuildProgram(shaders::Dialect::Desktop330, shaders::kSkyVertex, shaders::kSkyFragment,
+                                       &error);
+    }
+    if (skyProgram_) {
         uiProgram_ =
             gl::BuildProgram(shaders::Dialect::Desktop330, shaders::kUiVertex, shaders::kUiFragment, &error);
     }
@@ -188,6 +309,14 @@ bool GLRenderer::Init() {
     }
     lit_.Locate();
     unlit_.Locate();
+    litBatched_.Locate();
+    unlitBatched_.Locate();
+    skyInverse_ = glGetUniformLocation(skyProgram_, "uInverseViewProj");
+    skyHorizon_ = glGetUniformLocation(skyProgram_, "uHorizon");
+    skyZenith_ = glGetUniformLocation(skyProgram_, "uZenith");
+    skySun_ = glGetUniformLocation(skyProgram_, "uSunDirection");
+    glGenVertexArrays(1, &skyVao_);
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
     uiScreenSize_ = glGetUniformLocation(uiProgram_, "uScreenSize");
     uiTexture_ = glGetUniformLocation(uiProgram_, "uTexture");
 
@@ -233,6 +362,15 @@ GLRenderer::~GLRenderer() {
         if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
         if (t.depth) glDeleteRenderbuffers(1, &t.depth);
     }
+    for (GpuBatch& b : batches_) {
+        glDeleteVertexArrays(1, &b.vao);
+        glDeleteBuffers(1, &b.vbo);
+    }
+    frameMsaa_.Release();
+    if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+    for (MeshProgram* p : {&litBatched_, &unlitBatched_})
+        if (p->id) glDeleteProgram(p->id);
+    if (skyProgram_) glDeleteProgram(skyProgram_);
     if (uiVao_) glDeleteVertexArrays(1, &uiVao_);
     if (uiVbo_) glDeleteBuffers(1, &uiVbo_);
     if (uiIbo_) glDeleteBuffers(1, &uiIbo_);
@@ -288,6 +426,7 @@ GpuMesh* GLRenderer::EnsureMesh(const std::shared_ptr<Mesh>& mesh) {
         v.color = hasC ? PackRgba8(mesh->colors[i]) : 0xFFFFFFFFu;
         v.uv = hasUv ? mesh->uvs[i] : glm::vec2(0.0f);
     }
+    if (gpu.vertexCount) gpu.changedFrame = frameCounter_;
     const GLenum usage = gpu.vertexCount ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
@@ -348,6 +487,10 @@ void GLRenderer::UploadTexture(GpuTexture& gpu, const Texture& tex) {
 
 GpuTexture* GLRenderer::EnsureTexture(const std::shared_ptr<Texture>& texture) {
     if (!texture || texture->width() <= 0 || texture->height() <= 0) return nullptr;
+    // A CPU picture drawn on demand: its pixels are made right before the first upload.
+    if (!texture->IsRenderTarget() && texture->HasPainter()) {
+        if (TexturePainter painter = texture->TakePainter()) painter(*this, texture);
+    }
     auto [it, inserted] = textures_.try_emplace(texture->Id());
     GpuTexture& gpu = it->second;
     if (inserted) {
@@ -365,6 +508,16 @@ void GLRenderer::BindTexture(const std::shared_ptr<Texture>& texture) {
 }
 
 void GLRenderer::PurgeExpired() {
+    // Merged sets unused for a long while (a scene left behind) give their memory back.
+    for (auto it = batches_.begin(); it != batches_.end();) {
+        if (frameCounter_ - it->lastUsed > 600) {
+            glDeleteVertexArrays(1, &it->vao);
+            glDeleteBuffers(1, &it->vbo);
+            it = batches_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = meshes_.begin(); it != meshes_.end();) {
         if (it->second.owner.expired()) {
             glDeleteVertexArrays(1, &it->second.vao);
@@ -380,6 +533,7 @@ void GLRenderer::PurgeExpired() {
             glDeleteTextures(1, &it->second.texture);
             if (it->second.fbo) glDeleteFramebuffers(1, &it->second.fbo);
             if (it->second.depth) glDeleteRenderbuffers(1, &it->second.depth);
+            it->second.msaa.Release();
             it = textures_.erase(it);
         } else {
             ++it;
@@ -398,11 +552,86 @@ void GLRenderer::BeginFrame(glm::ivec2 frameSize) {
     ui_.Begin(glm::vec2(frameSize_));
     inFrame_ = true;
     sequence_ = 0;
+    ++frameCounter_;
+    // The cameras draw multisampled when asked (from the first one that draws something);
+    // EndFrame resolves before the interface.
+    drawFbo_ = frameFbo_;
+    frameMsaaReady_ = false;
+    earlyClears_.clear();
+    const int samples = WantedSamples();
+    if (samples > 1 && frameSize_.x > 0 && frameSize_.y > 0) {
+        frameMsaaReady_ = frameMsaa_.size == frameSize_ && frameMsaa_.samples == samples && frameMsaa_.fbo;
+        if (!frameMsaaReady_) {
+            frameMsaa_.Release();  // allocated when first needed
+            frameMsaaReady_ = true;
+        }
+    } else if (frameMsaa_.fbo) {
+        frameMsaa_.Release();
+    }
+}
+
+bool GLRenderer::StartFrameMsaa() {
+    if (!frameMsaaReady_) return false;
+    frameMsaaReady_ = false;
+    if (!frameMsaa_.Ensure(frameSize_, WantedSamples())) {
+        if (!msaaFailed_) {
+            msaaFailed_ = true;
+            Log::Warning("renderer: no multisampled frame buffer; drawing without anti-aliasing");
+        }
+        return false;
+    }
+    drawFbo_ = frameMsaa_.fbo;
+    stats_.msaaSamples = frameMsaa_.samples;
+    glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
+    glEnable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    for (const EarlyClear& c : earlyClears_) {
+        glViewport(c.x, c.y, c.w, c.h);
+        glScissor(c.x, c.y, c.w, c.h);
+        if (c.clear == CameraClear::Color) {
+            glClearColor(c.color.r, c.color.g, c.color.b, c.color.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        } else if (c.clear == CameraClear::DepthOnly) {
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+    }
+    earlyClears_.clear();
+    return true;
+}
+
+int GLRenderer::WantedSamples() const {
+    if (settings_.msaaSamples <= 1 || maxSamples_ <= 1 || msaaFailed_) return 0;
+    return std::min(settings_.msaaSamples, maxSamples_);
 }
 
 void GLRenderer::EndFrame() {
     if (!inFrame_) return;
     if (cameraOpen_) EndCamera();
+    // Render targets met for the first time: fill them now (their passes go to their own
+    // buffers), before the interface that shows them.
+    for (std::size_t i = 0; i < toPaint_.size(); ++i) {
+        const std::shared_ptr<Texture> target = toPaint_[i];
+        if (TexturePainter painter = target->TakePainter()) {
+            const Lighting saved = lighting_;
+            painter(*this, target);
+            lighting_ = saved;
+            if (cameraOpen_) EndCamera();
+        }
+    }
+    toPaint_.clear();
+    if (drawFbo_ != frameFbo_) {
+        ReportErrors("frame");
+        frameMsaa_.Resolve(frameFbo_);
+        drawFbo_ = frameFbo_;
+        // A framebuffer the samples cannot be resolved into (formats that differ, on some GLES
+        // drivers): draw single-sampled from now on rather than show a black frame again.
+        if (gl::DrainErrors() != GL_NO_ERROR) {
+            msaaFailed_ = true;
+            frameMsaa_.Release();
+            Log::Warning("renderer: cannot resolve the multisampled frame here; anti-aliasing off");
+        }
+    }
     DrawInterface();
     stats_.uiQuads = int(ui_.QuadCount());
     stats_.uiCommands = int(ui_.commands().size());
@@ -444,6 +673,8 @@ void GLRenderer::Submit(const std::shared_ptr<Mesh>& mesh, const Material& mater
                         const glm::vec4& uvTransform) {
     ++stats_.meshesSubmitted;
     if (!cameraOpen_ || !mesh) return;
+    if (material.texture && material.texture->HasPainter() && material.texture->IsRenderTarget())
+        toPaint_.push_back(material.texture);
     const Bounds& local = mesh->GetBounds();
     if (local.IsEmpty()) return;
     if (camera_.frustumCulling && !frustum_.Intersects(local.Transformed(model))) {
@@ -457,6 +688,19 @@ void GLRenderer::Submit(const std::shared_ptr<Mesh>& mesh, const Material& mater
     item.uvTransform = uvTransform;
     item.depth = -(camera_.view * (model * glm::vec4(local.center(), 1.0f))).z;
     item.sequence = sequence_++;
+    item.large = glm::length(local.Transformed(model).size()) > 30.0f;
+    // Merged draws take meshes that keep still (no re-upload lately), are small, and read no
+    // render target.
+    const Texture* tex = material.texture.get();
+    item.batchable = settings_.batching && mesh->positions.size() <= 4096 && !(tex && tex->IsRenderTarget());
+    if (item.batchable) {
+        std::uint64_t k = std::uint64_t(reinterpret_cast<std::uintptr_t>(tex));
+        k = k * 1099511628211ull ^ (material.lit ? 1u : 0u) ^ (material.transparent ? 2u : 0u) ^
+            (material.doubleSided ? 4u : 0u);
+        std::uint32_t cutoff = 0;
+        std::memcpy(&cutoff, &material.alphaCutoff, sizeof cutoff);
+        item.stateKey = k * 1099511628211ull ^ cutoff;
+    }
 }
 
 void GLRenderer::DrawMesh(const std::shared_ptr<Mesh>& mesh, const Material& material,
@@ -500,13 +744,20 @@ void GLRenderer::EndCamera() {
 
 void GLRenderer::FlushCamera() {
     // Target and viewport.
-    GLuint fbo = frameFbo_;
+    GLuint fbo = inFrame_ ? drawFbo_ : frameFbo_;
     glm::ivec2 targetSize = frameSize_;
+    GpuTexture* targetGpu = nullptr;
     if (camera_.target) {
-        GpuTexture* gpu = EnsureTexture(camera_.target);
-        if (!gpu || !gpu->fbo) return;
-        fbo = gpu->fbo;
-        targetSize = {gpu->width, gpu->height};
+        targetGpu = EnsureTexture(camera_.target);
+        if (!targetGpu || !targetGpu->fbo) return;
+        fbo = targetGpu->fbo;
+        targetSize = {targetGpu->width, targetGpu->height};
+        const int samples = WantedSamples();
+        if (samples > 1 && targetGpu->msaa.Ensure(targetSize, samples)) {
+            fbo = targetGpu->msaa.fbo;
+        } else if (targetGpu->msaa.fbo) {
+            targetGpu->msaa.Release();
+        }
     }
     if (targetSize.x <= 0 || targetSize.y <= 0) return;
     GLint vx = 0, vy = 0, vw = targetSize.x, vh = targetSize.y;
@@ -514,22 +765,42 @@ void GLRenderer::FlushCamera() {
         vx = RoundI(camera_.viewport.x), vy = RoundI(camera_.viewport.y);
         vw = RoundI(camera_.viewport.xMax()) - vx, vh = RoundI(camera_.viewport.yMax()) - vy;
     }
+    const bool wantsSky =
+        camera_.clear == CameraClear::Color && camera_.sky && settings_.sky && camera_.clearColor.a >= 0.999f;
+    if (!camera_.target && inFrame_ && frameMsaaReady_) {
+        if (items_.empty() && !wantsSky)
+            earlyClears_.push_back({vx, vy, vw, vh, camera_.clear, camera_.clearColor});
+        else if (StartFrameMsaa())
+            fbo = drawFbo_;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glViewport(vx, vy, vw, vh);
     glEnable(GL_SCISSOR_TEST);
     glScissor(vx, vy, vw, vh);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
-    if (camera_.clear == CameraClear::Color) {
+    if (camera_.clear == CameraClear::Color && !wantsSky) {
         const glm::vec4& c = camera_.clearColor;
         glClearColor(c.r, c.g, c.b, c.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    } else if (camera_.clear == CameraClear::DepthOnly) {
-        glClear(GL_DEPTH_BUFFER_BIT);
+    } else if (camera_.clear != CameraClear::Nothing) {
+        glClear(GL_DEPTH_BUFFER_BIT);  // with a sky: every pixel gets geometry or sky colour
+    }
+    const glm::vec3 sun = glm::normalize(lighting_.sunDirection);
+    // The sky fills what the opaque pass left at the far plane (drawn after it, so no pixel is
+    // shaded twice); a see-through background (a portrait) stays see-through.
+    bool skyPending = wantsSky;
+
+    // Mark the meshes that changed lately (they are drawn on their own), upload the rest.
+    for (DrawItem& item : items_) {
+        if (!item.batchable) continue;
+        GpuMesh* gpu = EnsureMesh(item.mesh);
+        if (!gpu || frameCounter_ - gpu->changedFrame < 30) item.batchable = false;
     }
 
-    // Order: opaque before transparent; then sortOrder; opaque front to back, transparent
-    // back to front; submission order breaks ties.
+    // Order: opaque before transparent; then sortOrder; opaque grouped by merged-draw state in
+    // submission order (so merged draws keep their contents from frame to frame), the rest
+    // front to back; transparent back to front; submission order breaks ties.
     order_.resize(items_.size());
     for (std::uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
     std::sort(order_.begin(), order_.end(), [this](std::uint32_t ia, std::uint32_t ib) {
@@ -537,17 +808,35 @@ void GLRenderer::FlushCamera() {
         const DrawItem& b = items_[ib];
         if (a.material.transparent != b.material.transparent) return !a.material.transparent;
         if (a.material.sortOrder != b.material.sortOrder) return a.material.sortOrder < b.material.sortOrder;
+        if (!a.material.transparent) {
+            if (a.batchable != b.batchable) return a.batchable;
+            if (a.batchable) {
+                if (a.stateKey != b.stateKey) return a.stateKey < b.stateKey;
+                if (a.large != b.large) return b.large;
+                return a.sequence < b.sequence;
+            }
+        }
+        if (a.material.transparent && (!a.material.depthSorted || !b.material.depthSorted)) {
+            if (a.material.depthSorted != b.material.depthSorted) return !a.material.depthSorted;
+            return a.sequence < b.sequence;
+        }
         if (a.depth != b.depth) return a.material.transparent ? a.depth > b.depth : a.depth < b.depth;
         return a.sequence < b.sequence;
     });
 
     // Per-camera uniforms.
-    const glm::vec3 sun = glm::normalize(lighting_.sunDirection);
-    for (MeshProgram* p : {&lit_, &unlit_}) {
+    const bool fogOn = camera_.fog && settings_.fog && camera_.fogEnd > camera_.fogStart;
+    const glm::vec4 fog(camera_.fogStart, fogOn ? 1.0f / (camera_.fogEnd - camera_.fogStart) : 0.0f,
+                        fogOn ? 1.0f : 0.0f, 0.0f);
+    const glm::vec3 eye = glm::vec3(glm::inverse(camera_.view)[3]);
+    for (MeshProgram* p : {&lit_, &unlit_, &litBatched_, &unlitBatched_}) {
         glUseProgram(p->id);
         glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, glm::value_ptr(viewProj_));
         glUniform1i(p->texture, 0);
-        if (p == &lit_) {
+        glUniform3fv(p->eye, 1, glm::value_ptr(eye));
+        glUniform4fv(p->fog, 1, glm::value_ptr(fog));
+        glUniform3fv(p->fogColor, 1, glm::value_ptr(glm::vec3(camera_.fogColor)));
+        if (p == &lit_ || p == &litBatched_) {
             glUniform3fv(p->sunDirection, 1, glm::value_ptr(sun));
             glUniform3fv(p->sunColor, 1, glm::value_ptr(lighting_.sunColor));
             glUniform3fv(p->skyAmbient, 1, glm::value_ptr(lighting_.skyAmbient));
@@ -565,12 +854,32 @@ void GLRenderer::FlushCamera() {
     int blend = -1, cull = -1, depthWrite = -1;
     const Texture* boundTexture = nullptr;
     bool anyTextureBound = false;
-    for (std::uint32_t idx : order_) {
-        const DrawItem& item = items_[idx];
-        GpuMesh* gpu = EnsureMesh(item.mesh);
-        if (!gpu) continue;
+    for (std::size_t at = 0; at <= order_.size(); ++at) {
+        if (skyPending && (at == order_.size() || items_[order_[at]].material.transparent)) {
+            skyPending = false;
+            DrawSky(sun);
+            current = nullptr;
+            blend = cull = depthWrite = -1;
+        }
+        if (at == order_.size()) break;
+        const DrawItem& item = items_[order_[at]];
         const Material& mat = item.material;
-        const MeshProgram* program = mat.lit ? &lit_ : &unlit_;
+        // A run of items that share one merged-draw state.
+        std::size_t runEnd = at + 1;
+        if (item.batchable) {
+            while (runEnd < order_.size()) {
+                const DrawItem& next = items_[order_[runEnd]];
+                if (!next.batchable || next.stateKey != item.stateKey ||
+                    next.material.sortOrder != mat.sortOrder || next.material.transparent != mat.transparent)
+                    break;
+                ++runEnd;
+            }
+        }
+        const bool merged = item.batchable && runEnd - at > 1;
+        GpuMesh* gpu = merged ? nullptr : EnsureMesh(item.mesh);
+        if (!merged && !gpu) continue;
+        const MeshProgram* program =
+            merged ? (mat.lit ? &litBatched_ : &unlitBatched_) : (mat.lit ? &lit_ : &unlit_);
         if (program != current) {
             glUseProgram(program->id);
             current = program;
@@ -599,6 +908,16 @@ void GLRenderer::FlushCamera() {
             }
             textureMode = mat.texture->format() == TextureFormat::R8 ? shaders::kTexAlpha : shaders::kTexRgba;
         }
+        if (merged) {
+            glUniform4f(program->color, 1.0f, 1.0f, 1.0f, 1.0f);
+            glUniform1f(program->useVertexColor, 1.0f);
+            glUniform4f(program->uvTransform, 0.0f, 0.0f, 1.0f, 1.0f);
+            glUniform1i(program->textureMode, textureMode);
+            glUniform1f(program->alphaCutoff, mat.alphaCutoff);
+            DrawBatched(at, runEnd, *program);
+            at = runEnd - 1;
+            continue;
+        }
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
         glUniformMatrix4fv(program->model, 1, GL_FALSE, glm::value_ptr(item.model));
         glUniformMatrix3fv(program->normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
@@ -621,6 +940,133 @@ void GLRenderer::FlushCamera() {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
+    if (targetGpu && fbo == targetGpu->msaa.fbo) targetGpu->msaa.Resolve(targetGpu->fbo);
+    if (camera_.target) glBindFramebuffer(GL_FRAMEBUFFER, inFrame_ ? drawFbo_ : frameFbo_);
+}
+
+void GLRenderer::DrawSky(const glm::vec3& sun) {
+    glEnable(GL_DEPTH_TEST);  // only where nothing opaque was drawn (depth still at the far plane)
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(skyProgram_);
+    const glm::mat4 inverse = glm::inverse(viewProj_);
+    glUniformMatrix4fv(skyInverse_, 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3fv(skyHorizon_, 1, glm::value_ptr(glm::vec3(camera_.clearColor)));
+    glUniform3fv(skyZenith_, 1, glm::value_ptr(glm::vec3(camera_.skyZenith)));
+    glUniform3fv(skySun_, 1, glm::value_ptr(sun));
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    ++stats_.drawCalls;
+}
+
+GpuBatch* GLRenderer::EnsureBatch(const std::uint32_t* items, std::size_t count) {
+    // The key: which meshes (and versions) with or without their vertex colours, in which uv
+    // windows, in order. (Material colours are uniforms: a fading tint changes no buffer.)
+    std::uint64_t key = 1469598103934665603ull;
+    auto mix = [&key](const void* data, std::size_t bytes) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < bytes; ++i) key = (key ^ p[i]) * 1099511628211ull;
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+        const DrawItem& it = items_[items[i]];
+        const std::uint64_t id = it.mesh->Id(), version = it.mesh->Version();
+        mix(&id, sizeof id);
+        mix(&version, sizeof version);
+        const std::uint8_t vc = it.material.vertexColors ? 1 : 0;
+        mix(&vc, 1);
+        mix(&it.uvTransform, sizeof it.uvTransform);
+    }
+    GpuBatch* found = nullptr;
+    GpuBatch* spare = nullptr;  // the longest unused one that is not needed this frame or the last
+    for (GpuBatch& b : batches_) {
+        if (b.key == key && b.vao) {
+            found = &b;
+            break;
+        }
+        if (frameCounter_ - b.lastUsed > 1 && (!spare || b.lastUsed < spare->lastUsed)) spare = &b;
+    }
+    if (found) {
+        found->lastUsed = frameCounter_;
+        return found;
+    }
+    GpuBatch& batch = spare ? *spare : batches_.emplace_back();
+    batch.key = key;
+    batch.lastUsed = frameCounter_;
+
+    batchStaging_.clear();
+    for (std::size_t i = 0; i < count; ++i) {
+        const DrawItem& it = items_[items[i]];
+        const Mesh& m = *it.mesh;
+        const std::size_t n = m.positions.size();
+        const bool hasN = m.normals.size() == n, hasC = m.colors.size() == n, hasUv = m.uvs.size() == n;
+        const glm::vec4 t = it.uvTransform;
+        auto emit = [&](std::uint32_t v) {
+            BatchVertex& out = batchStaging_.emplace_back();
+            out.position = m.positions[v];
+            out.normal = hasN ? m.normals[v] : glm::vec3(0, 1, 0);
+            out.color = it.material.vertexColors && hasC ? PackRgba8(m.colors[v]) : 0xFFFFFFFFu;
+            const glm::vec2 uv = hasUv ? m.uvs[v] : glm::vec2(0.0f);
+            out.uv = glm::vec2(t.x, t.y) + uv * glm::vec2(t.z, t.w);
+            out.item = float(i);
+        };
+        if (!m.indices.empty()) {
+            for (std::uint32_t v : m.indices) emit(v);
+        } else {
+            for (std::uint32_t v = 0; v < n; ++v) emit(v);
+        }
+    }
+    const bool fresh = batch.vao == 0;
+    if (fresh) {
+        glGenVertexArrays(1, &batch.vao);
+        glGenBuffers(1, &batch.vbo);
+    }
+    glBindVertexArray(batch.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, batch.vbo);
+    const std::size_t bytes = batchStaging_.size() * sizeof(BatchVertex);
+    if (bytes > batch.capacity) {
+        batch.capacity = std::max(bytes, batch.capacity + batch.capacity / 2);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch.capacity), nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), batchStaging_.data());
+    batch.vertexCount = GLsizei(batchStaging_.size());
+    ++stats_.meshUploads;
+    if (!fresh) return &batch;
+    namespace a = shaders::attrib;
+    auto attr = [](GLuint loc, GLint n, GLenum type, GLboolean norm, std::size_t offset) {
+        glEnableVertexAttribArray(loc);
+        glVertexAttribPointer(loc, n, type, norm, sizeof(BatchVertex), reinterpret_cast<const void*>(offset));
+    };
+    attr(a::kPosition, 3, GL_FLOAT, GL_FALSE, offsetof(BatchVertex, position));
+    attr(a::kNormal, 3, GL_FLOAT, GL_FALSE, offsetof(BatchVertex, normal));
+    attr(a::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(BatchVertex, color));
+    attr(a::kUv, 2, GL_FLOAT, GL_FALSE, offsetof(BatchVertex, uv));
+    attr(a::kItem, 1, GL_FLOAT, GL_FALSE, offsetof(BatchVertex, item));
+    return &batch;
+}
+
+void GLRenderer::DrawBatched(std::size_t first, std::size_t last, const MeshProgram& program) {
+    for (std::size_t at = first; at < last; at += std::size_t(shaders::kBatchItems)) {
+        const std::size_t count = std::min(last - at, std::size_t(shaders::kBatchItems));
+        GpuBatch* batch = EnsureBatch(&order_[at], count);
+        rowScratch_.resize(count * 4);  // three rows per item, then the tints
+        for (std::size_t i = 0; i < count; ++i) {
+            const DrawItem& item = items_[order_[at + i]];
+            const glm::mat4& m = item.model;
+            for (int r = 0; r < 3; ++r)
+                rowScratch_[i * 3 + std::size_t(r)] = glm::vec4(m[0][r], m[1][r], m[2][r], m[3][r]);
+            rowScratch_[count * 3 + i] = item.material.color;
+        }
+        glUniform4fv(program.rows, GLsizei(count * 3), glm::value_ptr(rowScratch_[0]));
+        glUniform4fv(program.tints, GLsizei(count), glm::value_ptr(rowScratch_[count * 3]));
+        glBindVertexArray(batch->vao);
+        glDrawArrays(GL_TRIANGLES, 0, batch->vertexCount);
+        stats_.triangles += batch->vertexCount / 3;
+        ++stats_.drawCalls;
+        ++stats_.batches;
+    }
 }
 
 // --- interface pass --------------------------------------------------------------------------

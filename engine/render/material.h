@@ -21,6 +21,10 @@ struct Material {
     bool doubleSided = false;          // no back-face culling
     float alphaCutoff = 0.0f;          // > 0: discard fragments with alpha below it
     int sortOrder = 0;                 // among the same pass, lower draws first
+    // Transparent only: false = drawn in submission order among its sortOrder, before the
+    // depth-sorted ones (things on the ground that never overlap in a way order would show,
+    // like shadows: their merged draws then keep their contents while things move).
+    bool depthSorted = true;
 
     static Material Lit(const glm::vec4& c) {
         Material m;

@@ -2,6 +2,9 @@
 
 #include <stb_image_write.h>
 
+#include <cstdlib>
+#include <cstring>
+
 #include "engine/log/log.h"
 #include "engine/platform/window.h"
 
@@ -12,6 +15,19 @@ void NullRenderer::BeginFrame(glm::ivec2 frameSize) {
     stats_ = RenderStats{};
     stats_.frames = frames;
     frameSize_ = frameSize;
+}
+
+RenderSettings RenderSettings::FromEnvironment() {
+    RenderSettings s;
+    if (const char* msaa = std::getenv("WILDTOWN_MSAA"); msaa && *msaa) {
+        char* end = nullptr;
+        const long n = std::strtol(msaa, &end, 10);
+        if (end != msaa && n >= 0 && n <= 16) s.msaaSamples = int(n);
+    }
+    if (const char* look = std::getenv("WILDTOWN_LOOK"); look && std::strcmp(look, "flat") == 0) {
+        s.sky = s.fog = s.batching = s.shadows = false;
+    }
+    return s;
 }
 
 bool Renderer::Screenshot(const std::string& path) {

@@ -5,7 +5,8 @@
 //   BeginFrame(size)
 //     BeginCamera(setup)  DrawMesh / DrawSprite / DrawQuad ...  EndCamera()   (per camera)
 //     DrawRect / DrawImage / DrawGlyphs / DrawOverlay / PushClipRect ...     (interface)
-//   EndFrame()            -> flushes the interface on top of every camera
+//   EndFrame()            -> resolves the cameras' multisampled picture (RenderSettings), then
+//                            flushes the interface on top of every camera
 //   Screenshot(path)      (optional; reads what EndFrame left, before Platform::Present)
 //
 // A camera's draws are collected and drawn at EndCamera (opaque first, sorted by order and
@@ -55,6 +56,31 @@ struct CameraSetup {
     std::shared_ptr<Texture> target;
     // Skip draws whose bounds are outside the view frustum.
     bool frustumCulling = true;
+    // With a colour clear: a gradient sky from clearColor at the horizon to skyZenith overhead
+    // (perspective cameras; the camera's look picks it).
+    bool sky = false;
+    glm::vec4 skyZenith = Rgb(0x76B8F2);
+    // Distance fog towards fogColor, from fogStart (none) to fogEnd (all fog), in world units
+    // from the eye. Drawn by every mesh and sprite of the pass.
+    bool fog = false;
+    glm::vec4 fogColor = Rgb(0xBFE6FF);
+    float fogStart = 60.0f;
+    float fogEnd = 180.0f;
+};
+
+// Renderer-wide switches of the look (the benchmark measures them on and off).
+struct RenderSettings {
+    // Multisampled anti-aliasing of the frame and of render targets: 0 or 1 = off, else the
+    // sample count asked for (clamped to what the GL offers). Resolved before read back.
+    int msaaSamples = 4;
+    bool sky = true;       // draw the gradient sky where a camera asks for it
+    bool fog = true;       // apply a camera's fog
+    bool batching = true;  // merge draws of the same material into few GL draw calls
+    bool shadows = true;   // draw BlobShadows
+
+    // The defaults, with WILDTOWN_MSAA (a sample count, 0 = off) and WILDTOWN_LOOK=flat
+    // (sky, fog, shadows and batching off) from the environment.
+    static RenderSettings FromEnvironment();
 };
 
 // A textured quad in world space: in the model's XY plane, facing -Z (towards a camera that
@@ -84,6 +110,8 @@ struct RenderStats {
     int uiCommands = 0;
     int meshUploads = 0;
     int textureUploads = 0;
+    int batches = 0;      // merged draws (each is one of drawCalls)
+    int msaaSamples = 0;  // samples of the frame (0 = single sampled)
 };
 
 class Renderer {
@@ -95,6 +123,10 @@ public:
 
     void SetLighting(const Lighting& lighting) { lighting_ = lighting; }
     const Lighting& lighting() const { return lighting_; }
+
+    // Takes effect from the next frame or camera pass.
+    void SetSettings(const RenderSettings& settings) { settings_ = settings; }
+    const RenderSettings& settings() const { return settings_; }
 
     // --- frame -------------------------------------------------------------------------
     virtual void BeginFrame(glm::ivec2 frameSize) = 0;
@@ -136,6 +168,7 @@ public:
 
 protected:
     Lighting lighting_;
+    RenderSettings settings_ = RenderSettings::FromEnvironment();
     glm::ivec2 frameSize_{0};
     RenderStats stats_;
 };

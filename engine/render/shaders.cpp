@@ -7,23 +7,49 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aUv;
-
+#ifdef WT_BATCHED
+// Merged draws: each vertex names its item, whose model matrix is three rows here.
+layout(location = 4) in float aItem;
+uniform vec4 uRows[WT_BATCH_ROWS];
+uniform vec4 uTints[WT_BATCH_ITEMS];  // each item's material colour
+#else
 uniform mat4 uModel;
-uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
+#endif
+uniform mat4 uViewProj;
 uniform vec4 uColor;
 uniform float uUseVertexColor;
 uniform vec4 uUvTransform;  // offset.xy, scale.zw
+uniform vec3 uEye;
 
 out vec3 vNormal;
 out vec4 vColor;
 out vec2 vUv;
+out float vEyeDistance;
 
 void main() {
-    gl_Position = uViewProj * (uModel * vec4(aPosition, 1.0));
+#ifdef WT_BATCHED
+    int i = int(aItem + 0.5) * 3;
+    vec4 r0 = uRows[i], r1 = uRows[i + 1], r2 = uRows[i + 2];
+    vec4 p = vec4(aPosition, 1.0);
+    vec3 world = vec3(dot(r0, p), dot(r1, p), dot(r2, p));
+    // The cofactor matrix turns normals like the inverse transpose (up to a scale).
+    vec3 c0 = vec3(r0.x, r1.x, r2.x), c1 = vec3(r0.y, r1.y, r2.y), c2 = vec3(r0.z, r1.z, r2.z);
+    vec3 a = cross(c1, c2);
+    float det = dot(c0, a);
+    vNormal = mat3(a, cross(c2, c0), cross(c0, c1)) * aNormal * (det < 0.0 ? -1.0 : 1.0);
+#else
+    vec3 world = (uModel * vec4(aPosition, 1.0)).xyz;
     vNormal = uNormalMatrix * aNormal;
+#endif
+    gl_Position = uViewProj * vec4(world, 1.0);
+#ifdef WT_BATCHED
+    vColor = uTints[int(aItem + 0.5)] * aColor;
+#else
     vColor = uColor * mix(vec4(1.0), aColor, uUseVertexColor);
+#endif
     vUv = uUvTransform.xy + aUv * uUvTransform.zw;
+    vEyeDistance = length(world - uEye);
 }
 )GLSL";
 
@@ -31,6 +57,9 @@ void main() {
     "in vec3 vNormal;\n"                                                 \
     "in vec4 vColor;\n"                                                  \
     "in vec2 vUv;\n"                                                     \
+    "in float vEyeDistance;\n"                                           \
+    "uniform vec4 uFog;\n"                                               \
+    "uniform vec3 uFogColor;\n"                                          \
     "uniform sampler2D uTexture;\n"                                      \
     "uniform int uTextureMode;\n"                                        \
     "uniform float uAlphaCutoff;\n"                                      \
@@ -41,6 +70,10 @@ void main() {
     "    else if (uTextureMode == 2) c.a *= texture(uTexture, vUv).r;\n" \
     "    if (c.a < uAlphaCutoff) discard;\n"                             \
     "    return c;\n"                                                    \
+    "}\n"                                                               \
+    "vec3 Fog(vec3 c) {\n"                                               \
+    "    float f = clamp((vEyeDistance - uFog.x) * uFog.y, 0.0, 1.0);\n" \
+    "    return mix(c, uFogColor, f * f * (3.0 - 2.0 * f) * uFog.z);\n"  \
     "}\n"
 
 const char* const kLitFragment = WT_MESH_FRAGMENT_COMMON R"GLSL(
@@ -57,17 +90,48 @@ void main() {
     // up and to the ground colour on faces that look down.
     float sun = max(dot(n, uSunDirection), 0.0);
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-    fragColor = vec4(base.rgb * (ambient + uSunColor * sun), base.a);
+    fragColor = vec4(Fog(base.rgb * (ambient + uSunColor * sun)), base.a);
 }
 )GLSL";
 
 const char* const kUnlitFragment = WT_MESH_FRAGMENT_COMMON R"GLSL(
 void main() {
-    fragColor = BaseColor();
+    vec4 c = BaseColor();
+    fragColor = vec4(Fog(c.rgb), c.a);
 }
 )GLSL";
 
 #undef WT_MESH_FRAGMENT_COMMON
+
+const char* const kSkyVertex = R"GLSL(
+// One triangle over the whole viewport, no vertex buffer.
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)GLSL";
+
+const char* const kSkyFragment = R"GLSL(
+in vec2 vNdc;
+uniform mat4 uInverseViewProj;
+uniform vec3 uHorizon;
+uniform vec3 uZenith;
+uniform vec3 uSunDirection;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 nearP = uInverseViewProj * vec4(vNdc, -1.0, 1.0);
+    vec4 farP = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(farP.xyz / farP.w - nearP.xyz / nearP.w);
+    float h = clamp(dir.y, 0.0, 1.0);
+    vec3 c = mix(uHorizon, uZenith, pow(h, 0.55));
+    // A soft warm glow round the sun.
+    float glow = pow(max(dot(dir, uSunDirection), 0.0), 24.0);
+    c = mix(c, vec3(1.0, 0.97, 0.88), glow * 0.45);
+    fragColor = vec4(c, 1.0);
+}
+)GLSL";
 
 const char* const kUiVertex = R"GLSL(
 layout(location = 0) in vec2 aPosition;   // screen pixels, origin bottom-left
@@ -136,6 +200,11 @@ void main() {
     }
 }
 )GLSL";
+
+std::string BatchedMeshVertex() {
+    return "#define WT_BATCHED 1\n#define WT_BATCH_ROWS " + std::to_string(3 * kBatchItems) +
+           "\n#define WT_BATCH_ITEMS " + std::to_string(kBatchItems) + "\n" + kMeshVertex;
+}
 
 std::string_view Header(Dialect dialect, Stage stage) {
     if (dialect == Dialect::Desktop330) return "#version 330 core\n";

@@ -13,7 +13,7 @@ enum class Stage { Vertex, Fragment };
 
 // Attribute locations shared by the sources and the vertex layouts.
 namespace attrib {
-inline constexpr int kPosition = 0, kNormal = 1, kColor = 2, kUv = 3;                           // meshes
+inline constexpr int kPosition = 0, kNormal = 1, kColor = 2, kUv = 3, kItem = 4;                         // meshes
 inline constexpr int kUiPosition = 0, kUiUv = 1, kUiLocal = 2, kUiHalfSize = 3, kUiParams = 4,  // interface
     kUiColor = 5, kUiBorderColor = 6;
 }  // namespace attrib
@@ -26,7 +26,16 @@ inline constexpr float kUiModeAlpha = 2.0f;  // R8 texture as alpha of the tint 
 // Texture modes for the mesh shaders (uniform uTextureMode).
 inline constexpr int kTexNone = 0, kTexRgba = 1, kTexAlpha = 2;
 
+// Items a merged draw holds (three rows of a model matrix and a tint each in the batched
+// vertex stage: 4 * 48 + a few uniform vectors, inside GLES 3.0's guaranteed 256).
+inline constexpr int kBatchItems = 48;
+
+// The mesh vertex stage; with "#define WT_BATCHED", WT_BATCH_ROWS (3 * kBatchItems) and
+// WT_BATCH_ITEMS before it, the merged-draw variant. BatchedMeshVertex() gives that text.
 extern const char* const kMeshVertex;
+std::string BatchedMeshVertex();
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
 extern const char* const kLitFragment;
 extern const char* const kUnlitFragment;
 extern const char* const kUiVertex;

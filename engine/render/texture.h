@@ -6,14 +6,22 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/gtc/type_precision.hpp>
 #include <glm/vec4.hpp>
 
 namespace engine {
+
+class Renderer;
+class Texture;
+
+// Fills a render target when it is first needed (see Texture::SetPainter).
+using TexturePainter = std::function<void(Renderer& renderer, const std::shared_ptr<Texture>& target)>;
 
 enum class TextureFormat { RGBA8, R8 };
 enum class TextureFilter { Nearest, Linear };
@@ -61,6 +69,15 @@ public:
     void SetFilter(TextureFilter f);
     void SetWrap(TextureWrap w);
 
+    // Textures drawn on demand (a portrait nobody has looked at yet costs nothing). The GL
+    // renderer runs the painter once: for a CPU texture right before its first upload (it
+    // fills pixels() and calls MarkChanged); for a render target at the end of the first frame
+    // that draws it, before the interface (so an interface image shows it in that very frame;
+    // a scene draw from the next frame). The null renderer never runs it.
+    void SetPainter(TexturePainter painter) { painter_ = std::move(painter); }
+    bool HasPainter() const { return bool(painter_); }
+    TexturePainter TakePainter() { return std::exchange(painter_, {}); }
+
     std::string name;
 
 private:
@@ -72,6 +89,7 @@ private:
     std::uint64_t id_;
     std::uint64_t version_ = 1;
     std::vector<std::uint8_t> pixels_;
+    TexturePainter painter_;
 };
 
 }  // namespace engine

@@ -141,6 +141,15 @@ CameraSetup Camera::MakeSetup(glm::vec2 surface) const {
     }
     s.clearColor = backgroundColor;
     s.target = targetTexture;
+    const bool skybox = clearFlags == CameraClearFlags::Skybox && !orthographic;
+    s.sky = skybox;
+    s.skyZenith = skyZenithColor.a > 0.0f
+                      ? skyZenithColor
+                      : glm::vec4(glm::vec3(backgroundColor) * glm::vec3(0.62f, 0.80f, 0.95f), 1.0f);
+    s.fog = skybox && fog;
+    s.fogColor = backgroundColor;
+    s.fogStart = fogStart;
+    s.fogEnd = fogEnd;
     return s;
 }
 
@@ -151,6 +160,10 @@ void Camera::Reflect(TypeBuilder<Camera>& t) {
         .Field("nearClipPlane", &Camera::nearClipPlane)
         .Field("farClipPlane", &Camera::farClipPlane)
         .Field("depth", &Camera::depth)
+        .Field("fog", &Camera::fog)
+        .Field("fogStart", &Camera::fogStart)
+        .Field("fogEnd", &Camera::fogEnd)
+        .Field("skyZenithColor", &Camera::skyZenithColor)
         .Field("clearFlags", &Camera::clearFlags)
         .Get("cullingMask", [](const Camera& c) { return int(c.cullingMask); })
         .Get("backgroundColor",

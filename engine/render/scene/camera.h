@@ -52,7 +52,8 @@ struct SceneView {
 };
 
 enum class CameraClearFlags {
-    Skybox,      // the background colour (there is no sky box: the sky is a colour)
+    Skybox,      // a gradient sky from the background colour at the horizon to skyZenithColor
+                 // overhead (perspective; orthographic cameras clear to the background colour)
     SolidColor,  // the background colour
     Depth,       // keep what earlier cameras drew, clear depth only
     Nothing,     // draw over everything
@@ -71,6 +72,15 @@ public:
     float farClipPlane = 1000.0f;
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     glm::vec4 backgroundColor = Rgb(0xBFE6FF);
+    // Overhead colour of the Skybox gradient. Alpha 0 (the default): worked out from the
+    // background colour, a deeper shade of it (#BFE6FF gives #76B8F2), so a scene with its own
+    // background gets its own sky.
+    glm::vec4 skyZenithColor{0.0f};
+    // Distance fog towards the background colour (perspective cameras with the Skybox clear):
+    // none nearer than fogStart, all fog from fogEnd (world units from the eye).
+    bool fog = true;
+    float fogStart = 80.0f;
+    float fogEnd = 220.0f;
     float depth = 0.0f;     // draw order: lower first
     Rect rect{0, 0, 1, 1};  // normalized viewport on the screen or target (clamped to 0..1)
     std::uint32_t cullingMask = kAllLayers;

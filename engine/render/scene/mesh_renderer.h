@@ -23,7 +23,7 @@ public:
 
     std::shared_ptr<Mesh> mesh;
     Material material;
-    bool castShadows = true;     // kept for scene assembly; there are no shadows
+    bool castShadows = true;     // kept for scene assembly; shadows are BlobShadow components
     bool receiveShadows = true;  // likewise
 
     // The mesh's bounds through the object's transform (empty without a mesh).

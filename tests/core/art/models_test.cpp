@@ -57,7 +57,20 @@ TEST_F(ModelTest, EveryCatalogueAnimalIsATemplateWithItsRig) {
 
         // Every part but the camera target draws a valid, non-empty mesh.
         const auto renderers = root->GetComponentsInChildren<MeshRenderer>();
-        EXPECT_EQ(renderers.size(), 9u);  // body, head, two ears, tail, four legs
+        // Each leg bends at a knee or hock: its lower part is its child, pivoting there.
+        for (const char* leg : {"LegFrontLeft", "LegFrontRight", "LegBackLeft", "LegBackRight"}) {
+            GameObject* lower = root->FindChild(leg)->FindChild(std::string(leg) + "Lower");
+            ASSERT_NE(lower, nullptr) << leg;
+            EXPECT_LT(lower->transform().localPosition().y, -0.05f) << leg << ": the knee is partway down";
+        }
+        // Long tails come in segments, a child of the piece before.
+        const GameObject* mid = root->FindChild("Tail")->FindChild("TailMid");
+        const std::size_t segments = mid ? (mid->FindChild("TailTip") ? 2u : 1u) : 0u;
+        const int family = i / GameCatalogue::kAnimalsPerFamily;
+        const bool longTail = family == 2 || family == 3 || family == 4 || family == 6;  // fox, cats, wolf
+        EXPECT_EQ(segments, longTail ? 2u : 0u);
+        // body, head, two ears, tail (and its segments), four legs with their lower parts
+        EXPECT_EQ(renderers.size(), 13u + segments);
         for (const MeshRenderer* mr : renderers) {
             ASSERT_TRUE(mr->mesh);
             std::string why;

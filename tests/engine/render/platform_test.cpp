@@ -107,9 +107,14 @@ TEST(Shaders, BuildUnderGles300) {
         const char* name;
         const char* vs;
         const char* fs;
-    } programs[] = {{"lit", shaders::kMeshVertex, shaders::kLitFragment},
-                    {"unlit", shaders::kMeshVertex, shaders::kUnlitFragment},
-                    {"interface", shaders::kUiVertex, shaders::kUiFragment}};
+    };
+    const std::string batched = shaders::BatchedMeshVertex();
+    const Program programs[] = {{"lit", shaders::kMeshVertex, shaders::kLitFragment},
+                                {"unlit", shaders::kMeshVertex, shaders::kUnlitFragment},
+                                {"lit merged", batched.c_str(), shaders::kLitFragment},
+                                {"unlit merged", batched.c_str(), shaders::kUnlitFragment},
+                                {"sky", shaders::kSkyVertex, shaders::kSkyFragment},
+                                {"interface", shaders::kUiVertex, shaders::kUiFragment}};
     for (const Program& p : programs) {
         GLuint id = gl::BuildProgram(shaders::Dialect::Es300, p.vs, p.fs, &error);
         EXPECT_NE(id, 0u) << p.name << ": " << error;

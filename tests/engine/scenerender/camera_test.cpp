@@ -173,4 +173,44 @@ TEST_F(CameraTest, SetupCarriesClearFlagsViewportAndTarget) {
     EXPECT_FALSE(v.Sees(Bounds::FromCenterSize({0, 0, -20}, glm::vec3(1))));
 }
 
+TEST_F(CameraTest, TheSkyboxClearGivesPerspectiveCamerasASkyAndFogOfTheirOwn) {
+    Camera* cam = MakeCamera();
+    CameraSetup s = cam->MakeSetup({1280, 720});
+    EXPECT_TRUE(s.sky);
+    EXPECT_TRUE(s.fog);
+    EXPECT_EQ(s.fogColor, s.clearColor) << "fog fades into the horizon";
+    EXPECT_NEAR(glm::distance(s.skyZenith, Rgb(0x76B8F2)), 0.0f, 0.01f);
+    EXPECT_FLOAT_EQ(s.fogStart, cam->fogStart);
+    EXPECT_FLOAT_EQ(s.fogEnd, cam->fogEnd);
+
+    // A scene with its own background gets a sky of its own hue, deeper overhead.
+    cam->backgroundColor = Rgb(0x402060);
+    s = cam->MakeSetup({1280, 720});
+    EXPECT_LT(s.skyZenith.b, s.clearColor.b);
+    EXPECT_GT(s.skyZenith.b, s.skyZenith.g) << "still purple";
+    cam->skyZenithColor = Rgb(0x102030);
+    EXPECT_EQ(cam->MakeSetup({1280, 720}).skyZenith, Rgb(0x102030));
+
+    struct Case {
+        const char* what;
+        CameraClearFlags clear;
+        bool orthographic, fog;
+        bool wantSky, wantFog;
+    };
+    const Case cases[] = {
+        {"solid colour", CameraClearFlags::SolidColor, false, true, false, false},
+        {"orthographic", CameraClearFlags::Skybox, true, true, false, false},
+        {"fog off", CameraClearFlags::Skybox, false, false, true, false},
+        {"depth only", CameraClearFlags::Depth, false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        cam->clearFlags = c.clear;
+        cam->orthographic = c.orthographic;
+        cam->fog = c.fog;
+        s = cam->MakeSetup({1280, 720});
+        EXPECT_EQ(s.sky, c.wantSky) << c.what;
+        EXPECT_EQ(s.fog, c.wantFog) << c.what;
+    }
+}
+
 }  // namespace

@@ -67,6 +67,13 @@ protected:
         return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
                std::abs(a.b - b.b) <= tolerance;
     }
+    // Somewhere on the default sky's gradient, from the horizon colour up to the zenith's.
+    static bool SkyLike(glm::ivec3 a) {
+        const glm::ivec3 zenith(0x76, 0xB8, 0xF2);
+        for (int i = 0; i <= 32; ++i)
+            if (Near(a, kSkyBytes + (zenith - kSkyBytes) * i / 32, 4)) return true;
+        return false;
+    }
     static Camera* MakeCamera(glm::vec3 pos, glm::vec3 lookAt) {
         auto* go = GameObject::Create("Main Camera");
         go->tag = "MainCamera";
@@ -98,8 +105,8 @@ TEST_F(GlScene, ALitBoxThroughACameraComponentFillsTheScreenCentre) {
     glm::ivec3 centre = Pixel(kW / 2, kH / 2);
     EXPECT_FALSE(Near(centre, kSkyBytes, 10)) << centre.r << "," << centre.g << "," << centre.b;
     EXPECT_GT(centre.r, centre.b);  // the red box, lit
-    EXPECT_TRUE(Near(Pixel(2, 2), kSkyBytes)) << "corners show the sky";
-    EXPECT_TRUE(Near(Pixel(kW - 3, kH - 3), kSkyBytes));
+    EXPECT_TRUE(SkyLike(Pixel(2, 2))) << "corners show the sky";
+    EXPECT_TRUE(SkyLike(Pixel(kW - 3, kH - 3)));
 
     // The box's centre on screen, from the camera's own maths, is where the box is drawn.
     glm::vec3 s = cam->WorldToScreenPoint({0, 0, 0});
@@ -108,7 +115,7 @@ TEST_F(GlScene, ALitBoxThroughACameraComponentFillsTheScreenCentre) {
     // Out of the culling mask: only sky.
     cam->cullingMask = 0;
     DrawFrame();
-    EXPECT_TRUE(Near(Pixel(kW / 2, kH / 2), kSkyBytes));
+    EXPECT_TRUE(SkyLike(Pixel(kW / 2, kH / 2)));
 }
 
 TEST_F(GlScene, ViewportRectsSplitTheScreen) {
@@ -127,7 +134,8 @@ TEST_F(GlScene, ViewportRectsSplitTheScreen) {
     world.Step();
     DrawFrame();
     EXPECT_TRUE(Near(Pixel(5, kH / 2), {255, 0, 0}));
-    EXPECT_TRUE(Near(Pixel(kW - 5, kH / 2), {0, 0, 255}));
+    // The right camera's gradient sky, level with the horizon: its background colour.
+    EXPECT_TRUE(Near(Pixel(kW - 5, kH / 2), {0, 0, 255}, 10));
     // Each half shows the ball at its own centre.
     EXPECT_TRUE(Near(Pixel(kW / 4, kH / 2), {0, 255, 0}));
     EXPECT_TRUE(Near(Pixel(3 * kW / 4, kH / 2), {0, 255, 0}));
@@ -209,7 +217,7 @@ TEST_F(GlScene, ASmallSceneWithEveryKindOfRendererAndAPortrait) {
     // The ground fills the bottom, the sky the top left, the portrait the top right.
     glm::ivec3 groundPixel = Pixel(kW / 2, 4);
     EXPECT_GT(groundPixel.g, groundPixel.b);
-    EXPECT_TRUE(Near(Pixel(3, kH - 3), kSkyBytes));
+    EXPECT_TRUE(SkyLike(Pixel(3, kH - 3)));
     glm::ivec3 corner = Pixel(kW - 68, kH - 12);  // above the cone: the portrait's own background
     EXPECT_TRUE(Near(corner, {0xFF, 0xF8, 0xEC}, 3)) << corner.r << "," << corner.g << "," << corner.b;
     // The coin is drawn where the camera says it is.

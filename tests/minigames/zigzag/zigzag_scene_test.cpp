@@ -36,7 +36,9 @@ TEST_F(ZigzagTest, TheSceneWaitsOnTheStartPanelWithTheRoadBuiltAhead) {
         const zigzag::RoadSlot& slot = ctl->slots[size_t(ctl->road().SlotOf(s))];
         EXPECT_TRUE(slot.piece->activeSelf());
         EXPECT_EQ(slot.renderer->mesh, ctl->road().At(s).corner ? ctl->roadTurn : ctl->roadStraight);
-        if (s < 5) EXPECT_LT(slot.drop, 0);
+        if (s < 5) {
+            EXPECT_LT(slot.drop, 0);
+        }
     }
     // Nothing moves while it waits.
     const glm::vec3 at = car->transform().position();

@@ -13,6 +13,7 @@
 #include "engine/object/game_object.h"
 #include "engine/object/scene.h"
 #include "engine/render/color.h"
+#include "engine/render/scene/blob_shadow.h"
 #include "engine/render/scene/mesh_renderer.h"
 #include "runner/game_controller.h"
 #include "runner/monsters_control.h"
@@ -488,6 +489,8 @@ GameObject* BuildRunner(int animalIndex) {
     if (model) {
         model->name = "Model";
         if (auto* poser = model->GetComponent<core::AnimalPoser>()) poser->SetEnabled(false);
+        // The runner draws its own shadow on the track (below): not the model's as well.
+        for (auto* blob : model->GetComponentsInChildren<engine::BlobShadow>(true)) blob->SetEnabled(false);
         // Every animal runs at about the same size, so the collision box fits what is drawn.
         engine::Bounds box;
         for (auto* mr : model->GetComponentsInChildren<engine::MeshRenderer>(true))

@@ -217,6 +217,11 @@ bool App::Init() {
         Log::Warning("the GL renderer could not start; drawing nothing");
         renderer_ = engine::CreateNullRenderer();
     }
+    if (options_.msaa) {
+        engine::RenderSettings settings = renderer_->settings();
+        settings.msaaSamples = *options_.msaa;
+        renderer_->SetSettings(settings);
+    }
     core::RegisterGameSprites(renderer_.get());  // portraits, icons, cards: drawn once, by name
     glm::ivec2 size = platform_->DrawableSize();
     if (size.x <= 0 || size.y <= 0) size = {options_.width, options_.height};

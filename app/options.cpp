@@ -29,6 +29,7 @@ std::string UsageText() {
            "  --scene NAME        start in this scene instead of the first one\n"
            "  --size WxH          window or surface size in pixels (default 1280x720)\n"
            "  --fullscreen        start in full screen\n"
+           "  --msaa N            anti-aliasing samples of the 3D picture (0 = off, default 4)\n"
            "  --frame-dt SECONDS  frame time of the fixed clock (default 1/60)\n"
            "  --date YYYY-MM-DD   the local date the game sees\n"
            "  --ads-config FILE   ad settings (unit ids, game id, fill rate, latency, enabled) as JSON\n"
@@ -87,6 +88,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.height = h;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
+        } else if (a == "--msaa") {
+            int n = 0;
+            if (!value(v) || !ParseNumber(v, n) || n < 0 || n > 16)
+                return fail("--msaa needs a sample count from 0 (off) to 16");
+            o.msaa = n;
         } else if (a == "--frame-dt") {
             float dt = 0;
             if (!value(v) || !ParseNumber(v, dt) || !std::isfinite(dt) || dt <= 0 || dt > 1)

@@ -22,6 +22,7 @@ struct Options {
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
+    std::optional<int> msaa;  // multisample count of the 3D frame (0 = off)
     float frameDt = 1.0f / 60.0f;
     std::optional<std::string> date;       // the local date the game sees, YYYY-MM-DD
     std::optional<std::string> adsConfig;  // a JSON file of ad settings

@@ -40,6 +40,9 @@ TEST(Options, BadCommandLinesSayWhatIsWrong) {
         {{"--frame-dt", "2"}, "--frame-dt"},
         {{"--script"}, "--script"},
         {{"--lang", ""}, "--lang"},
+        {{"--msaa", "-1"}, "--msaa"},
+        {{"--msaa", "32"}, "--msaa"},
+        {{"--content-dir"}, "--content-dir"},
     };
     for (auto& c : cases) {
         auto r = ParseOptions(c.args);

@@ -232,7 +232,9 @@ bool App::Init() {
         engine::Screen::width = s.x;
         engine::Screen::height = s.y;
     });
-    engine::AudioSystem::OpenDevice(options_.mode == RunMode::Headless);
+    // Only a window plays sound: offscreen runs make pictures, and probing for a sound card that
+    // is not there cost them a tenth of a second at start-up. Sources still play out silently.
+    engine::AudioSystem::OpenDevice(options_.mode != RunMode::Windowed);
 
     Log::Info(std::string("wildtown ") + WILDTOWN_VERSION + " (" + engine::PlatformModeName(config.mode) +
               ", " + renderer_->Name() + " renderer, " + std::to_string(size.x) + "x" +

@@ -73,6 +73,7 @@ std::vector<GameSpriteInfo> MakeList() {
         for (const char* action : kActions)
             out.push_back({std::string(family) + action, {kButtonSize, kButtonSize}});
     out.push_back({"Coin", {kIconSize, kIconSize}});
+    out.push_back({"SkyGradient", {8, 256}});
     out.push_back({"Map5", kMapSize});
     out.push_back({"Map6", kMapSize});
     for (int i = 1; i <= kLevelCount; ++i)
@@ -538,6 +539,13 @@ int NumberAfter(std::string_view name, std::string_view prefix) {
 
 std::optional<Picture> PictureFor(std::string_view name) {
     if (name == "Coin") return CoinPicture();
+    if (name == "SkyGradient") {
+        // The backdrops' sky: a deeper blue overhead fading to the palette sky at the horizon,
+        // as the 3D cameras' gradient sky.
+        Picture p(8, 256);
+        p.RoundRectGradient({0, 0}, {8, 256}, 0.0f, palette::SkyZenith(), palette::Sky());
+        return p;
+    }
     if (name == "Map5") return MapPicture(5);
     if (name == "Map6") return MapPicture(6);
     if (name == "CardBack") return CardBack();

@@ -171,6 +171,9 @@ engine::Button* AddButtonCaption(GameObject* parent, std::string name, glm::vec2
 void AddMeadowBackdrop(GameObject* canvas) {
     engine::Widget* root = UI::CreateStretched("Backdrop", canvas);
     GameObject* back = root->gameObject();
+    auto* sky = Stretched("Sky", back)->AddComponent<engine::Image>();
+    sky->sprite = "SkyGradient";
+    sky->raycastTarget = false;
 
     AddCircle(back, "Sun", {0.86f, 0.82f}, {0, 0}, 150, engine::Rgb(0xFFE27A), engine::Rgb(0xFFD04D), 8);
     const glm::vec4 cloud = engine::Rgb(0xFFFFFF, 0.92f);

@@ -15,6 +15,7 @@ inline glm::vec4 Soil() { return engine::Rgb(0xC9A66B); }
 inline glm::vec4 WaterShallow() { return engine::Rgb(0x4FB3E8); }
 inline glm::vec4 WaterDeep() { return engine::Rgb(0x2A7FBF); }
 inline glm::vec4 Sky() { return engine::Rgb(0xBFE6FF); }
+inline glm::vec4 SkyZenith() { return engine::Rgb(0x76B8F2); }  // the sky overhead, deeper
 inline glm::vec4 Wood() { return engine::Rgb(0xA0522D); }
 inline glm::vec4 RoofRed() { return engine::Rgb(0xD9534F); }
 inline glm::vec4 RoofOrange() { return engine::Rgb(0xF0AD4E); }

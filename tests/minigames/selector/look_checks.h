@@ -4,6 +4,7 @@
 //                        interface's own text measure; labels hidden by a zero alpha (an icon
 //                        font's stand-in) are left out
 //   DrawnColour          the colour an object's own rectangle was drawn with in the last frame
+//                        (the topmost rectangle of its size and place)
 #pragma once
 
 #include <cmath>
@@ -47,7 +48,11 @@ inline std::optional<glm::vec4> DrawnColour(const engine::GameObject* obj) {
     const engine::Widget* w = obj ? obj->GetComponent<engine::Widget>() : nullptr;
     if (!w) return std::nullopt;
     const engine::Rect r = w->screenRect();
-    for (const engine::UIDrawCommand& cmd : engine::UI::DrawList().commands()) {
+    // The last rectangle of that size drawn is the one on top (a full-screen veil is drawn over
+    // the full-screen sky behind it).
+    const auto& commands = engine::UI::DrawList().commands();
+    for (auto it = commands.rbegin(); it != commands.rend(); ++it) {
+        const engine::UIDrawCommand& cmd = *it;
         if (cmd.kind == engine::UIDrawCommand::Kind::Text) continue;
         if (std::abs(cmd.rect.x - r.x) < 1 && std::abs(cmd.rect.y - r.y) < 1 &&
             std::abs(cmd.rect.width - r.width) < 1 && std::abs(cmd.rect.height - r.height) < 1)

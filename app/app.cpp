@@ -236,9 +236,10 @@ bool App::Init() {
     // is not there cost them a tenth of a second at start-up. Sources still play out silently.
     engine::AudioSystem::OpenDevice(options_.mode != RunMode::Windowed);
 
-    Log::Info(std::string("wildtown ") + WILDTOWN_VERSION + " (" + engine::PlatformModeName(config.mode) +
-              ", " + renderer_->Name() + " renderer, " + std::to_string(size.x) + "x" +
-              std::to_string(size.y) + ")");
+    char banner[160];
+    std::snprintf(banner, sizeof banner, "wildtown %s (%s, %s renderer, %dx%d)", WILDTOWN_VERSION,
+                  engine::PlatformModeName(config.mode), renderer_->Name(), size.x, size.y);
+    Log::Info(banner);
 
     if (options_.scene)
         engine::SceneManager::LoadScene(*options_.scene);

@@ -265,7 +265,7 @@ void ScriptDriver::BuildTable() {
             return Ok({{"frames", Frames(*n)}});
         });
     add("scene", "scene", "the active scene", "`scene`",
-        [this](const Args& a, const UsageFn& usage) -> std::string {
+        [this](const Args& a, const UsageFn&) -> std::string {
             [[maybe_unused]] const std::string& cmd = a[0];
             [[maybe_unused]] const size_t argc = a.size() - 1;
             return Ok({{"scene", engine::SceneManager::GetActiveScene().name()}});
@@ -576,7 +576,7 @@ void ScriptDriver::BuildTable() {
             }
             return Ok({{"actual", *actual}});
         });
-    add("quit", "quit", "ends the run", "", [this](const Args& a, const UsageFn& usage) -> std::string {
+    add("quit", "quit", "ends the run", "", [this](const Args& a, const UsageFn&) -> std::string {
         [[maybe_unused]] const std::string& cmd = a[0];
         [[maybe_unused]] const size_t argc = a.size() - 1;
         quit_ = true;

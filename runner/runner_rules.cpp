@@ -171,7 +171,7 @@ SegmentDef ParseSegment(int family, int index, const std::string& rows, std::str
                     d.pickUps.push_back({PickUpKind::Multiplier, lane, z});
                     break;
                 default:
-                    fail(std::string("unknown cell '") + c + "'");
+                    fail("unknown cell '" + std::string(1, c) + "'");
             }
         }
         i = colon + 4;

@@ -215,7 +215,9 @@ TEST_F(SqliteStoreTest, UnusableFileIsKeptAsideAndReplaced) {
     const Case cases[] = {
         {"garbage",
          [](SqliteStoreTest& t) {
-             store_test::WriteBytes(t.path_, std::string(4096, 'G') + "not a database");
+             std::string bytes(4096, 'G');
+             bytes += "not a database";
+             store_test::WriteBytes(t.path_, bytes);
          }},
         {"garbage with log files",
          [](SqliteStoreTest& t) {

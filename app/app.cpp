@@ -189,7 +189,7 @@ bool App::Init() {
     }
 
     if (options_.dataDir) engine::DataFolder::SetPath(*options_.dataDir);
-    engine::PlayerPrefs::UsePersistentStore();
+    engine::SavedPrefs::UsePersistentStore();
 
     engine::Random::InitState(
         options_.seed
@@ -414,7 +414,7 @@ int App::Run() {
     else
         code = RunInteractive();
     Shutdown();
-    engine::PlayerPrefs::Use(nullptr);  // closes the saved game's store
+    engine::SavedPrefs::Use(nullptr);  // closes the saved game's store
     if (gSignal) {
         Log::Info(std::string("stopped by signal ") + std::to_string(int(gSignal)));
         return 128 + int(gSignal);

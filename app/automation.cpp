@@ -184,7 +184,7 @@ std::optional<std::string> ScriptDriver::Query(const std::vector<std::string>& a
     if (q == "kv") {
         if (!need(1)) return std::nullopt;
         const std::string& key = a[i++];
-        auto& store = engine::PlayerPrefs::Store();
+        auto& store = engine::SavedPrefs::Store();
         switch (store.TypeOf(key)) {
             case engine::KvType::Int:
                 return std::to_string(store.GetInt(key, 0));
@@ -386,7 +386,7 @@ void ScriptDriver::BuildTable() {
         "`key`, `value`, `type`", [this](const Args& a, const UsageFn& usage) -> std::string {
             [[maybe_unused]] const std::string& cmd = a[0];
             [[maybe_unused]] const size_t argc = a.size() - 1;
-            auto& store = engine::PlayerPrefs::Store();
+            auto& store = engine::SavedPrefs::Store();
             if (argc == 2 && a[1] == "get") {
                 const std::string& key = a[2];
                 json v;

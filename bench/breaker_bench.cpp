@@ -42,7 +42,7 @@ void Prepare() {
     engine::Log::SetEcho(false);
     engine::Screen::width = 1280;
     engine::Screen::height = 720;
-    engine::PlayerPrefs::Use(nullptr);
+    engine::SavedPrefs::Use(nullptr);
     engine::UI::Install();
     engine::SceneManager::Register(core::kSelectorScene, [] {});
     breaker::RegisterScene();
@@ -50,7 +50,7 @@ void Prepare() {
 
 // The fifth board in play with five balls at top speed, the bottom closed by a bouncy wall.
 bool StartBoard() {
-    engine::PlayerPrefs::SetInt(breaker::kBoardKey, 4);
+    engine::SavedPrefs::SetInt(breaker::kBoardKey, 4);
     engine::SceneManager::LoadScene(breaker::kSceneName);
     for (int i = 0; i < 2; ++i) engine::Runtime::Step(kFrame);
     breaker::GameBreakManager* ctl = breaker::GameBreakManager::instance.get();
@@ -108,7 +108,7 @@ BENCHMARK(BreakerLogicStep)->Unit(benchmark::kMicrosecond)->Iterations(6000);
 void BreakerSceneBuild(benchmark::State& state) {
     engine::testing::TestWorld world(kFrame);
     Prepare();
-    engine::PlayerPrefs::SetInt(breaker::kBoardKey, 4);
+    engine::SavedPrefs::SetInt(breaker::kBoardKey, 4);
     for (auto _ : state) {
         engine::SceneManager::LoadScene(breaker::kSceneName);
         engine::Runtime::Step(kFrame);

@@ -42,7 +42,7 @@ using core::GamePrefsKey;
 
 void Fresh(bool everyAnimal) {
     engine::Runtime::Reset();
-    engine::PlayerPrefs::Use(nullptr);
+    engine::SavedPrefs::Use(nullptr);
     core::StateHooks::Reset();
     engine::Screen::width = 1280;
     engine::Screen::height = 720;

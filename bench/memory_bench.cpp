@@ -36,7 +36,7 @@ int CountObjects() {
 void BM_MemorySoak30Min(benchmark::State& state) {
     for (auto _ : state) {
         engine::testing::TestWorld world;
-        engine::PlayerPrefs::Use(nullptr);
+        engine::SavedPrefs::Use(nullptr);
         engine::UI::Install();
         engine::SceneManager::Register(core::kSelectorScene, [] {});
         memory::RegisterScene();

@@ -139,7 +139,7 @@ int CountObjects() {
 void BM_PianoSoak30Min(benchmark::State& state) {
     for (auto _ : state) {
         engine::testing::TestWorld world;
-        engine::PlayerPrefs::Use(nullptr);
+        engine::SavedPrefs::Use(nullptr);
         engine::UI::Install();
         engine::Screen::width = 1920;
         engine::Screen::height = 1080;

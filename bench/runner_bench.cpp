@@ -55,8 +55,8 @@ struct Run {
     engine::testing::TestWorld world{kFrame};
     Run() {
         engine::Log::SetEcho(false);
-        engine::PlayerPrefs::Use(nullptr);
-        engine::PlayerPrefs::SetInt("tutorials", 5);
+        engine::SavedPrefs::Use(nullptr);
+        engine::SavedPrefs::SetInt("tutorials", 5);
         engine::Random::InitState(11);
         engine::UI::Install();
         engine::SceneManager::Register(core::kHubScene, [] {});

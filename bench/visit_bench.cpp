@@ -97,7 +97,7 @@ BENCHMARK_CAPTURE(VisitNavBake, cached, true)->Unit(benchmark::kMillisecond);
 // A fresh runtime with the Wolf family's four animals bought and the visit loaded (first frame run).
 void LoadVisit() {
     engine::Runtime::Reset();
-    engine::PlayerPrefs::Use(nullptr);
+    engine::SavedPrefs::Use(nullptr);
     engine::Random::InitState(3);
     engine::UI::Install();
     core::RegisterArtTemplates();

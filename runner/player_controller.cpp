@@ -124,8 +124,8 @@ void PlayerController::Slide_Roll() {
 void PlayerController::FlushMissions() {
     for (int m = 0; m < kMissionCount; ++m) {
         if (missionDelta[std::size_t(m)] == 0) continue;
-        engine::PlayerPrefs::SetInt(
-            MissionKey(m), engine::PlayerPrefs::GetInt(MissionKey(m), 0) - missionDelta[std::size_t(m)]);
+        engine::SavedPrefs::SetInt(
+            MissionKey(m), engine::SavedPrefs::GetInt(MissionKey(m), 0) - missionDelta[std::size_t(m)]);
         missionDelta[std::size_t(m)] = 0;
     }
 }
@@ -145,7 +145,7 @@ void PlayerController::switchOffMultiplier() {
         UIControl* ui = UIControl::Static.get();
         if (ui->multiplierIndicator) ui->multiplierIndicator->SetActive(false);
         if (ui->progressBarScript) ui->progressBarScript->multiplierFill = 1.0f;
-        ui->multiplierValue = float(engine::PlayerPrefs::GetInt("MultiplierCount_Ingame", 1));
+        ui->multiplierValue = float(engine::SavedPrefs::GetInt("MultiplierCount_Ingame", 1));
         ui->Multiplier_IngameCount();
     }
 }

@@ -53,7 +53,7 @@ void UIControl::OnEnable() {
 void UIControl::Start() {
     engine::VideoAdNetwork::AddListener(this);
     listening_ = true;
-    multiplierValue = float(engine::PlayerPrefs::GetInt("MultiplierCount_Ingame", 1));
+    multiplierValue = float(engine::SavedPrefs::GetInt("MultiplierCount_Ingame", 1));
     Multiplier_IngameCount();
     bestShowAt_ = engine::Time::time + 2.0f;
     if (panelunlcok) lastposition = panelunlcok->transform().localPosition();
@@ -283,7 +283,7 @@ void UIControl::ShowPowerIndicatorAnim(std::string_view text) {
 void UIControl::Multiplier_IngameCount() { SetText(multiplierCountText, FormatMultiplier(multiplierValue)); }
 
 void UIControl::ShowHighestIndicatorAnim() {
-    SetText(highestScoreText, ShortestDecimal(engine::PlayerPrefs::GetFloat("BestDistance", 0.0f)));
+    SetText(highestScoreText, ShortestDecimal(engine::SavedPrefs::GetFloat("BestDistance", 0.0f)));
     Show(highestScore, true);
     bestHideAt_ = engine::Time::time + 3.0f;
 }
@@ -335,10 +335,10 @@ void UIControl::Reflect(engine::TypeBuilder<UIControl>& t) {
 // ---- ProgressBar ----------------------------------------------------------------------------------
 
 void ProgressBar::Start() {
-    MagnetValue = engine::PlayerPrefs::GetInt("MagnetPower", 0);
-    MultiplerValue = engine::PlayerPrefs::GetInt("Multiplier", 0);
-    JetpackValue = engine::PlayerPrefs::GetInt("Fly", 0);
-    DoubleJumpValue = engine::PlayerPrefs::GetInt("Jump", 0);
+    MagnetValue = engine::SavedPrefs::GetInt("MagnetPower", 0);
+    MultiplerValue = engine::SavedPrefs::GetInt("Multiplier", 0);
+    JetpackValue = engine::SavedPrefs::GetInt("Fly", 0);
+    DoubleJumpValue = engine::SavedPrefs::GetInt("Jump", 0);
 }
 
 void ProgressBar::Update() {
@@ -383,14 +383,14 @@ void GameEnd::OnEnable() {
     engine::Log::Info("========Start======");
     toreachCoins = float(ui->inGameCoinCount);
     toreachDistance = ui->inGameDistance;
-    const float stored = engine::PlayerPrefs::GetFloat("BestDistance", 0.0f);
+    const float stored = engine::SavedPrefs::GetFloat("BestDistance", 0.0f);
     toreachBestScore = std::round(stored);
     ValueForBestScore = toreachBestScore;
     if (stored < ui->inGameDistance) {
         newBest = true;
         if (newBestScore_Image) newBestScore_Image->SetActive(true);
         toreachBestScore = ui->inGameDistance;
-        engine::PlayerPrefs::SetFloat("BestDistance", ui->inGameDistance);
+        engine::SavedPrefs::SetFloat("BestDistance", ui->inGameDistance);
     } else if (newBestScore_Image) {
         newBestScore_Image->SetActive(false);
     }
@@ -452,7 +452,7 @@ void Tutorials::OnEnable() {
     Show(tutorialParent, true);
     if (InputController* in = InputController::Static.get())
         in->swipeUp = in->swipeDown = in->swipeLeft = in->swipeRight = false;
-    const int shown = engine::PlayerPrefs::GetInt("tutorials", 0);
+    const int shown = engine::SavedPrefs::GetInt("tutorials", 0);
     if (!TutorialShows(shown)) {
         SetText(swipeInfo, "");
         EndTutorial();
@@ -464,7 +464,7 @@ void Tutorials::OnEnable() {
     Show(swiperight_Obj, false);
     Show(swipeUp_Obj, false);
     SetText(swipeInfo, core::TextLookup::Get("RunnerSwipeToMove"));
-    engine::PlayerPrefs::SetInt("tutorials", shown + 1);
+    engine::SavedPrefs::SetInt("tutorials", shown + 1);
     waitLeft = true;
     waitRight = waitUp = false;
 }

@@ -13,11 +13,11 @@
 namespace core {
 namespace {
 
-using engine::PlayerPrefs;
+using engine::SavedPrefs;
 
 // Booleans are 1/0; only exactly 1 reads as true (a missing key reads as `missing`).
-bool ReadBool(std::string_view key, bool missing) { return PlayerPrefs::GetInt(key, missing ? 1 : 0) == 1; }
-void WriteBool(std::string_view key, bool value) { PlayerPrefs::SetInt(key, value ? 1 : 0); }
+bool ReadBool(std::string_view key, bool missing) { return SavedPrefs::GetInt(key, missing ? 1 : 0) == 1; }
+void WriteBool(std::string_view key, bool value) { SavedPrefs::SetInt(key, value ? 1 : 0); }
 
 std::string Composed(std::string_view prefix, int a) {
     std::string key(prefix);
@@ -36,22 +36,22 @@ int ClampLevel(int level) { return std::clamp(level, 0, GamePrefsKey::kMaxStored
 
 // ---- coins, town, switches ---------------------------------------------------------------
 
-int GamePrefsKey::GetGameCoins() { return PlayerPrefs::GetInt(kGameCoinsKey, kDefaultCoins); }
+int GamePrefsKey::GetGameCoins() { return SavedPrefs::GetInt(kGameCoinsKey, kDefaultCoins); }
 
 void GamePrefsKey::AddGameCoins(int Coins) {
     // Summed wide so a huge gain saturates instead of wrapping into a negative balance.
     const std::int64_t before = GetGameCoins();
     std::int64_t balance = before + Coins;
     balance = std::clamp<std::int64_t>(balance, 0, INT_MAX);
-    PlayerPrefs::SetInt(kGameCoinsKey, int(balance));
+    SavedPrefs::SetInt(kGameCoinsKey, int(balance));
     coinJournal += balance - before;
     StateHooks::HubRefresh();
 }
 
-std::string GamePrefsKey::GetTownName() { return PlayerPrefs::GetString(kTownNameKey, kDefaultTownName); }
+std::string GamePrefsKey::GetTownName() { return SavedPrefs::GetString(kTownNameKey, kDefaultTownName); }
 
 void GamePrefsKey::SetTownName(std::string_view name) {
-    PlayerPrefs::SetString(kTownNameKey, name);
+    SavedPrefs::SetString(kTownNameKey, name);
     StateHooks::HubRefresh();
 }
 
@@ -63,11 +63,11 @@ bool GamePrefsKey::GetIsMusic() { return ReadBool(kIsMusicKey, true); }
 // ---- level and experience ----------------------------------------------------------------
 
 void GamePrefsKey::SetGameCurrentLevelData(int level) {
-    PlayerPrefs::SetInt(kCurrentLevelKey, ClampLevel(level));
+    SavedPrefs::SetInt(kCurrentLevelKey, ClampLevel(level));
 }
-int GamePrefsKey::GetGameCurrentLevelData() { return ClampLevel(PlayerPrefs::GetInt(kCurrentLevelKey, 0)); }
-void GamePrefsKey::SetGameCurrentExpData(int exp) { PlayerPrefs::SetInt(kCurrentExpKey, exp); }
-int GamePrefsKey::GetGameCurrentExpData() { return PlayerPrefs::GetInt(kCurrentExpKey, 0); }
+int GamePrefsKey::GetGameCurrentLevelData() { return ClampLevel(SavedPrefs::GetInt(kCurrentLevelKey, 0)); }
+void GamePrefsKey::SetGameCurrentExpData(int exp) { SavedPrefs::SetInt(kCurrentExpKey, exp); }
+int GamePrefsKey::GetGameCurrentExpData() { return SavedPrefs::GetInt(kCurrentExpKey, 0); }
 
 void GamePrefsKey::ChangeCurrentExp() {
     const int exp = GetGameCurrentExpData();
@@ -100,21 +100,21 @@ std::string GamePrefsKey::BuyKey(std::string_view name) {
 }
 
 void GamePrefsKey::SetTaskIsFinshed(int slot) {
-    if (IsTaskSlot(slot)) PlayerPrefs::SetInt(TaskFinishedKey(GetGameCurrentLevelData(), slot), 1);
+    if (IsTaskSlot(slot)) SavedPrefs::SetInt(TaskFinishedKey(GetGameCurrentLevelData(), slot), 1);
 }
 bool GamePrefsKey::GetTaskIsFinshed(int slot) {
     return IsTaskSlot(slot) && ReadBool(TaskFinishedKey(GetGameCurrentLevelData(), slot), false);
 }
 void GamePrefsKey::SetTaskIsReward(int slot) {
-    if (IsTaskSlot(slot)) PlayerPrefs::SetInt(TaskRewardKey(GetGameCurrentLevelData(), slot), 1);
+    if (IsTaskSlot(slot)) SavedPrefs::SetInt(TaskRewardKey(GetGameCurrentLevelData(), slot), 1);
 }
 bool GamePrefsKey::GetTaskIsReward(int slot) {
     return IsTaskSlot(slot) && ReadBool(TaskRewardKey(GetGameCurrentLevelData(), slot), false);
 }
 
-void GamePrefsKey::SetMapIsUnLock(int tag) { PlayerPrefs::SetInt(MapUnlockKey(tag), 1); }
+void GamePrefsKey::SetMapIsUnLock(int tag) { SavedPrefs::SetInt(MapUnlockKey(tag), 1); }
 bool GamePrefsKey::GetMapIsUnLock(int tag) { return ReadBool(MapUnlockKey(tag), false); }
-void GamePrefsKey::SetGuideIsEatFood() { PlayerPrefs::SetInt(kGuideEatFoodKey, 1); }
+void GamePrefsKey::SetGuideIsEatFood() { SavedPrefs::SetInt(kGuideEatFoodKey, 1); }
 bool GamePrefsKey::GetGuideIsEatFood() { return ReadBool(kGuideEatFoodKey, false); }
 
 // ---- ownership ---------------------------------------------------------------------------

@@ -1,6 +1,6 @@
 // The persisted key/value store: integer, float and string values under string keys.
 //
-//   KeyValueStore   the interface game code sees (usually through PlayerPrefs)
+//   KeyValueStore   the interface game code sees (usually through SavedPrefs)
 //   MemoryStore     values in memory only (tests, and the fallback when no file can be opened)
 //   SqliteStore     one SQLite file in the data folder (engine/store/sqlite_store.h)
 //

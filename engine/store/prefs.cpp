@@ -10,14 +10,14 @@ namespace {
 std::unique_ptr<KeyValueStore> gStore;
 }  // namespace
 
-KeyValueStore& PlayerPrefs::Store() {
+KeyValueStore& SavedPrefs::Store() {
     if (!gStore) gStore = std::make_unique<MemoryStore>();
     return *gStore;
 }
 
-void PlayerPrefs::Use(std::unique_ptr<KeyValueStore> store) { gStore = std::move(store); }
+void SavedPrefs::Use(std::unique_ptr<KeyValueStore> store) { gStore = std::move(store); }
 
-bool PlayerPrefs::UsePersistentStore() {
+bool SavedPrefs::UsePersistentStore() {
     std::string path = DataFolder::Resolve(SqliteStore::kFileName);
     std::unique_ptr<SqliteStore> store = path.empty() ? nullptr : SqliteStore::Open(path);
     if (!store) {
@@ -29,27 +29,27 @@ bool PlayerPrefs::UsePersistentStore() {
     return true;
 }
 
-int PlayerPrefs::GetInt(std::string_view key, int defaultValue) { return Store().GetInt(key, defaultValue); }
-float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
+int SavedPrefs::GetInt(std::string_view key, int defaultValue) { return Store().GetInt(key, defaultValue); }
+float SavedPrefs::GetFloat(std::string_view key, float defaultValue) {
     return Store().GetFloat(key, defaultValue);
 }
-std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
+std::string SavedPrefs::GetString(std::string_view key, std::string_view defaultValue) {
     return Store().GetString(key, defaultValue);
 }
-bool PlayerPrefs::SetInt(std::string_view key, int value) { return Store().SetInt(key, value); }
-bool PlayerPrefs::SetFloat(std::string_view key, float value) { return Store().SetFloat(key, value); }
-bool PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+bool SavedPrefs::SetInt(std::string_view key, int value) { return Store().SetInt(key, value); }
+bool SavedPrefs::SetFloat(std::string_view key, float value) { return Store().SetFloat(key, value); }
+bool SavedPrefs::SetString(std::string_view key, std::string_view value) {
     return Store().SetString(key, value);
 }
-bool PlayerPrefs::HasKey(std::string_view key) { return Store().HasKey(key); }
-bool PlayerPrefs::DeleteKey(std::string_view key) { return Store().DeleteKey(key); }
-bool PlayerPrefs::DeleteAll() { return Store().DeleteAll(); }
+bool SavedPrefs::HasKey(std::string_view key) { return Store().HasKey(key); }
+bool SavedPrefs::DeleteKey(std::string_view key) { return Store().DeleteKey(key); }
+bool SavedPrefs::DeleteAll() { return Store().DeleteAll(); }
 
 }  // namespace engine
 
 namespace engine {
 namespace {
-void ForgetStore() { PlayerPrefs::Use(nullptr); }
+void ForgetStore() { SavedPrefs::Use(nullptr); }
 }  // namespace
 WT_STATIC_RESET(ForgetStore)
 }  // namespace engine

@@ -1,7 +1,7 @@
-// PlayerPrefs: the static face of the key/value store that game code calls.
+// SavedPrefs: the static face of the key/value store that game code calls.
 //
-//   engine::PlayerPrefs::SetInt("Coins", 200);
-//   int coins = engine::PlayerPrefs::GetInt("Coins", 0);
+//   engine::SavedPrefs::SetInt("Coins", 200);
+//   int coins = engine::SavedPrefs::GetInt("Coins", 0);
 //
 // The operations go to the current store. The application opens the persisted one at start
 // (UsePersistentStore); until something is installed, the first call creates an in-memory store,
@@ -16,9 +16,9 @@
 
 namespace engine {
 
-class PlayerPrefs {
+class SavedPrefs {
 public:
-    PlayerPrefs() = delete;
+    SavedPrefs() = delete;
 
     static int GetInt(std::string_view key, int defaultValue = 0);
     static float GetFloat(std::string_view key, float defaultValue = 0.0f);

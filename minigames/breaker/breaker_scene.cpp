@@ -487,7 +487,7 @@ void BuildScene() {
     core::GameSounds::AddManager({});  // the click; the breaker plays its own sounds
     engine::Physics::IgnoreLayerCollision(kBallLayer, kBallLayer);  // balls pass through each other
 
-    const int board = SanitiseBoardIndex(engine::PlayerPrefs::GetInt(kBoardKey, 0));
+    const int board = SanitiseBoardIndex(engine::SavedPrefs::GetInt(kBoardKey, 0));
     BuildCamera();
     BuildMeadow();
     BuildBoard(board);

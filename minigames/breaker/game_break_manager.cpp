@@ -189,7 +189,7 @@ void GameBreakManager::SetScore(int num) {
     score += num;
     if (score >= best_score) {
         best_score = score;
-        engine::PlayerPrefs::SetInt(kBestScoreKey, best_score);
+        engine::SavedPrefs::SetInt(kBestScoreKey, best_score);
     }
     SetLabel(label_score, score);
     SetLabel(label_best_score, best_score);
@@ -278,7 +278,7 @@ void GameBreakManager::Start() {
     coin = 0;
     score = 0;
     coinsPaid = false;
-    best_score = engine::PlayerPrefs::GetInt(kBestScoreKey, 0);
+    best_score = engine::SavedPrefs::GetInt(kBestScoreKey, 0);
     ShowNumbers();
 }
 
@@ -316,7 +316,7 @@ void GameBreakManager::Update() {
         if (BallsLeft() == 0) SwitchTo(GameState::Failed);
         if (allGone) {
             SwitchTo(GameState::Completed);
-            engine::PlayerPrefs::SetInt(kBoardKey, NextBoard(boardIndex));
+            engine::SavedPrefs::SetInt(kBoardKey, NextBoard(boardIndex));
         }
     }
 }

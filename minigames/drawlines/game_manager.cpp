@@ -186,7 +186,7 @@ void GameManager::OnDisable() {
 }
 
 void GameManager::ShowLabels() {
-    const int best = engine::PlayerPrefs::GetInt(kBestCupKey, 0);
+    const int best = engine::SavedPrefs::GetInt(kBestCupKey, 0);
     SetLabel(cup1, std::to_string(GameDrawLineData::Current_Cup));
     SetLabel(cup1_over, std::to_string(GameDrawLineData::Current_Cup));
     SetLabel(cup2_best, std::to_string(best));
@@ -474,9 +474,9 @@ void GameManager::LevelComplete() {
     RunCounters run{GameDrawLineData::Current_Big_Level, GameDrawLineData::Current_Big_Level_Count,
                     GameDrawLineData::Wantlevel_id, GameDrawLineData::Current_Cup,
                     GameDrawLineData::Current_Coin};
-    const int stored = engine::PlayerPrefs::GetInt(kBestCupKey, 0);
+    const int stored = engine::SavedPrefs::GetInt(kBestCupKey, 0);
     const int best = AdvanceAfterSolve(run, stored);
-    if (best > stored) engine::PlayerPrefs::SetInt(kBestCupKey, best);
+    if (best > stored) engine::SavedPrefs::SetInt(kBestCupKey, best);
     GameDrawLineData::Current_Big_Level = run.Current_Big_Level;
     GameDrawLineData::Current_Big_Level_Count = run.Current_Big_Level_Count;
     GameDrawLineData::Wantlevel_id = run.Wantlevel_id;

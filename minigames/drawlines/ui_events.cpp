@@ -97,7 +97,7 @@ void UIEvents::ButtonYes() {
     if (GameObject* p = _obj_isexit.get()) p->SetActive(false);
     SetLabel(resultCup, GameDrawLineData::Current_Cup);
     SetLabel(resultCoin, GameDrawLineData::Current_Coin);
-    SetLabel(resultBest, engine::PlayerPrefs::GetInt(GameManager::kBestCupKey, 0));
+    SetLabel(resultBest, engine::SavedPrefs::GetInt(GameManager::kBestCupKey, 0));
     if (_manager) _manager->is_rune = false;
     Open(_obj_result.get());
 }

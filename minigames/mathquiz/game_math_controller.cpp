@@ -41,7 +41,7 @@ void GameMathController::StartPlay() {
     score = 0;
     coin = 0;
     currentLevel = 1;
-    bestScore = engine::PlayerPrefs::GetInt(kBestScoreKey, 0);
+    bestScore = engine::SavedPrefs::GetInt(kBestScoreKey, 0);
     ShowNumbers();
     Generate();
     engine::InvokeAll(onStartPlay);
@@ -177,7 +177,7 @@ void GameMathController::RightAnswer() {
     if (score >= bestScore) {
         // Sounds on every right answer while the player is at or above the best.
         bestScore = score;
-        engine::PlayerPrefs::SetInt(kBestScoreKey, bestScore);
+        engine::SavedPrefs::SetInt(kBestScoreKey, bestScore);
         if (SoundController* s = Sound()) s->playbestScore();
         SetLabel(bestScoreValue, bestScore);
         SetLabel(ResultHigthScoreValue, bestScore);

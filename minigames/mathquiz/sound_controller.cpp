@@ -42,7 +42,7 @@ void SoundController::playGameOver() {
 }
 
 void SoundController::setVolume() {
-    const bool on = engine::PlayerPrefs::GetInt(kSoundKey, 1) != 0;
+    const bool on = engine::SavedPrefs::GetInt(kSoundKey, 1) != 0;
     engine::AudioListener::volume = on ? 1.0f : 0.0f;
     // The icon follows the switch both ways.
     if (engine::Label* icon = soundIcon.get()) icon->SetText(on ? kSoundOnGlyph : kMutedGlyph);
@@ -57,7 +57,7 @@ void SoundController::OnDestroy() {
 }
 
 void SoundController::switchSound() {
-    engine::PlayerPrefs::SetInt(kSoundKey, 1 - engine::PlayerPrefs::GetInt(kSoundKey, 1));
+    engine::SavedPrefs::SetInt(kSoundKey, 1 - engine::SavedPrefs::GetInt(kSoundKey, 1));
     setVolume();
 }
 

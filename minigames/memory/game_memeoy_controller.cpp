@@ -158,7 +158,7 @@ void GameMemeoyController::InitData() {
     coin = 0;
     paidCoin = 0;
     score = 0;
-    bestscore = engine::PlayerPrefs::GetInt(kBestScoreKey, 0);
+    bestscore = engine::SavedPrefs::GetInt(kBestScoreKey, 0);
     step = maxstep = 0;
     is_gameover = false;
     isUncovering = false;
@@ -351,7 +351,7 @@ engine::Coroutine GameMemeoyController::Flip(int k, bool faceUp, bool resolvesTu
             score += DeckScore(pairCount, maxstep, step);
             if (score > bestscore) {
                 bestscore = score;
-                engine::PlayerPrefs::SetInt(kBestScoreKey, bestscore);
+                engine::SavedPrefs::SetInt(kBestScoreKey, bestscore);
             }
             ShowNumbers();
             isUncovering = false;

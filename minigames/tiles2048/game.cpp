@@ -111,7 +111,7 @@ void Game::RefreshLabels() {
         if (engine::Label* o = _text_over_coin.get()) o->text = l->text;
     }
     if (engine::Label* l = _text_Best.get()) {
-        l->text = std::to_string(engine::PlayerPrefs::GetInt(kHiscoreKey, 0));
+        l->text = std::to_string(engine::SavedPrefs::GetInt(kHiscoreKey, 0));
         if (engine::Label* o = _text_over_bestscore.get()) o->text = l->text;
     }
 }
@@ -145,7 +145,7 @@ void Game::KeepBest() {
     // Written the moment it is beaten, so neither a restart nor closing the app loses it.
     if (score <= best) return;
     best = score;
-    engine::PlayerPrefs::SetInt(kHiscoreKey, score);
+    engine::SavedPrefs::SetInt(kHiscoreKey, score);
 }
 
 void Game::AddRandomTile() {
@@ -164,7 +164,7 @@ void Game::ResumeOrStart() {
     for (auto& column : grid) column.fill(0);
     DestroyAllTiles();
     for (engine::GameObject* t : engine::GameObject::FindGameObjectsWithTag(kTileTag)) engine::Destroy(t);
-    const std::string saved = engine::PlayerPrefs::GetString(kSaveKey);
+    const std::string saved = engine::SavedPrefs::GetString(kSaveKey);
     std::optional<SavedGame> game;
     if (!saved.empty()) {
         game = ParseSavedGame(saved);
@@ -193,7 +193,7 @@ void Game::ResumeOrStart() {
 void Game::SaveGame() const {
     // A game that is over keeps only its unpaid coins: the next visit starts a new board.
     const bool over = gameState == GameStates::over;
-    engine::PlayerPrefs::SetString(kSaveKey, FormatSavedGame({over ? Grid{} : grid, over ? 0 : score, coin}));
+    engine::SavedPrefs::SetString(kSaveKey, FormatSavedGame({over ? Grid{} : grid, over ? 0 : score, coin}));
 }
 
 TileAnimator* Game::FindTile(glm::ivec2 c) const {
@@ -310,7 +310,7 @@ void Game::Awake() {
     movement = Movement::none;
     score = 0;
     coin = 0;
-    best = engine::PlayerPrefs::GetInt(kHiscoreKey, 0);
+    best = engine::SavedPrefs::GetInt(kHiscoreKey, 0);
     for (auto& column : grid) column.fill(0);
     if (!cell.empty())
         for (int y = 0; y < SIZE; ++y)

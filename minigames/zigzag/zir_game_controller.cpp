@@ -158,7 +158,7 @@ void ZIRGameController::ChangeScore(int changeValue) {
     gameSpeed = p.gameSpeed;
     if (c.bestBeaten) {
         if (scoreKey_.empty()) scoreKey_ = ScoreKey();
-        engine::PlayerPrefs::SetInt(scoreKey_, highScore);
+        engine::SavedPrefs::SetInt(scoreKey_, highScore);
     }
     ShowLabels();
     if (changeValue > 0)
@@ -235,7 +235,7 @@ void ZIRGameController::Start() {
     Hide(gameresultCanvas);
     Hide(gameisexitCanvas);
     Hide(adsCanvase);
-    highScore = engine::PlayerPrefs::GetInt(ScoreKey(), 0);
+    highScore = engine::SavedPrefs::GetInt(ScoreKey(), 0);
     ShowLabels();
 
     itemDropList.clear();

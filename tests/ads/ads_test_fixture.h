@@ -37,7 +37,7 @@ protected:
     static constexpr float kLatency = 0.1f;  // six frames
 
     AdsTest() {
-        engine::PlayerPrefs::Use(nullptr);
+        engine::SavedPrefs::Use(nullptr);
         core::GamePrefsKey::ResetRunTimeFields();
         ads::AdsClock::SetDateOverride(2024, 5, 1);
         ads::StoreLink::ResetRecord();

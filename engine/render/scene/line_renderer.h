@@ -30,7 +30,7 @@ public:
     // Unlit, double-sided, vertex colours; set transparent for colours with alpha.
     Material material;
 
-    // Unity-style accessors for assembly code.
+    // Accessors in the count-and-index form the assembly code uses.
     int positionCount() const { return int(positions.size()); }
     void SetPositionCount(int n) { positions.resize(std::size_t(std::max(n, 0))); }
     void SetPosition(int i, const glm::vec3& p);

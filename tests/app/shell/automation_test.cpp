@@ -142,7 +142,7 @@ TEST_F(AutomationTest, StoreAndStaticCalls) {
     EXPECT_TRUE(Run("kv del Coins")["ok"]);
     EXPECT_TRUE(Run("kv get Coins")["value"].is_null());
 
-    StaticOps::RegisterInt("Wallet.Add", [](int n) { return Value(PlayerPrefs::GetInt("Coins", 0) + n); });
+    StaticOps::RegisterInt("Wallet.Add", [](int n) { return Value(SavedPrefs::GetInt("Coins", 0) + n); });
     EXPECT_EQ(Run("call Wallet.Add -300")["result"], -300);
     EXPECT_FALSE(Run("call Wallet.Add")["ok"]);
     EXPECT_FALSE(Run("call Wallet.Add x")["ok"]);

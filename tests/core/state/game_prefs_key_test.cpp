@@ -7,7 +7,7 @@
 namespace {
 
 using core::GamePrefsKey;
-using engine::PlayerPrefs;
+using engine::SavedPrefs;
 using state_test::StateTest;
 
 using GamePrefsKeyTest = StateTest;
@@ -27,7 +27,7 @@ TEST_F(GamePrefsKeyTest, FreshStoreDefaults) {
     for (int tag = 0; tag < 7; ++tag) EXPECT_FALSE(GamePrefsKey::GetMapIsUnLock(tag));
     EXPECT_FALSE(GamePrefsKey::getPlayerIsBuy("Boar Black"));
     // Reading writes nothing.
-    EXPECT_TRUE(PlayerPrefs::Store().Keys().empty());
+    EXPECT_TRUE(SavedPrefs::Store().Keys().empty());
 }
 
 TEST_F(GamePrefsKeyTest, RunTimeFieldsStartAtDefaults) {
@@ -50,7 +50,7 @@ TEST_F(GamePrefsKeyTest, CoinsNeverGoBelowZeroAndRefreshTheHub) {
     core::StateHooks::SetHubRefresh([&] { ++refreshes; });
 
     GamePrefsKey::AddGameCoins(-300);
-    EXPECT_EQ(PlayerPrefs::GetInt("GameCoins", -1), 0);
+    EXPECT_EQ(SavedPrefs::GetInt("GameCoins", -1), 0);
     EXPECT_EQ(GamePrefsKey::GetGameCoins(), 0);
     EXPECT_EQ(refreshes, 1);
 
@@ -64,7 +64,7 @@ TEST_F(GamePrefsKeyTest, CoinsNeverGoBelowZeroAndRefreshTheHub) {
                    {10, 0, 10},
                    {INT_MAX - 5, 100, INT_MAX},
                    {INT_MIN, -1, 0}}) {
-        PlayerPrefs::SetInt("GameCoins", c.start);
+        SavedPrefs::SetInt("GameCoins", c.start);
         GamePrefsKey::AddGameCoins(c.add);
         EXPECT_EQ(GamePrefsKey::GetGameCoins(), c.expected) << c.start << " + " << c.add;
     }
@@ -74,17 +74,17 @@ TEST_F(GamePrefsKeyTest, TownNameAndSwitchesAreStored) {
     int refreshes = 0;
     core::StateHooks::SetHubRefresh([&] { ++refreshes; });
     GamePrefsKey::SetTownName("Pine Hollow");
-    EXPECT_EQ(PlayerPrefs::GetString("GameTownName"), "Pine Hollow");
+    EXPECT_EQ(SavedPrefs::GetString("GameTownName"), "Pine Hollow");
     EXPECT_EQ(refreshes, 1);
 
     GamePrefsKey::SaveIsSound(false);
     GamePrefsKey::SaveIsMusic(false);
-    EXPECT_EQ(PlayerPrefs::GetInt("IsSound", -1), 0);
-    EXPECT_EQ(PlayerPrefs::GetInt("IsMusic", -1), 0);
+    EXPECT_EQ(SavedPrefs::GetInt("IsSound", -1), 0);
+    EXPECT_EQ(SavedPrefs::GetInt("IsMusic", -1), 0);
     EXPECT_FALSE(GamePrefsKey::GetIsSound());
     EXPECT_FALSE(GamePrefsKey::GetIsMusic());
     GamePrefsKey::SaveIsSound(true);
-    EXPECT_EQ(PlayerPrefs::GetInt("IsSound", -1), 1);
+    EXPECT_EQ(SavedPrefs::GetInt("IsSound", -1), 1);
     EXPECT_TRUE(GamePrefsKey::GetIsSound());
 }
 
@@ -108,8 +108,8 @@ TEST_F(GamePrefsKeyTest, BooleansReadTrueOnlyForExactlyOne) {
     const std::optional<int> stored[] = {0, 1, 2, -1, std::nullopt};
     for (const Key& k : keys) {
         for (std::optional<int> v : stored) {
-            PlayerPrefs::DeleteKey(k.key);
-            if (v) PlayerPrefs::SetInt(k.key, *v);
+            SavedPrefs::DeleteKey(k.key);
+            if (v) SavedPrefs::SetInt(k.key, *v);
             bool expected = v ? *v == 1 : k.missing;
             EXPECT_EQ(k.read(), expected) << k.key << " = " << (v ? std::to_string(*v) : "missing");
         }
@@ -119,24 +119,24 @@ TEST_F(GamePrefsKeyTest, BooleansReadTrueOnlyForExactlyOne) {
 TEST_F(GamePrefsKeyTest, TaskKeysFollowTheStoredLevel) {
     GamePrefsKey::SetGameCurrentLevelData(3);
     GamePrefsKey::SetTaskIsFinshed(1);
-    EXPECT_EQ(PlayerPrefs::GetInt("TaskFinished31", 0), 1);
+    EXPECT_EQ(SavedPrefs::GetInt("TaskFinished31", 0), 1);
     EXPECT_TRUE(GamePrefsKey::GetTaskIsFinshed(1));
     EXPECT_FALSE(GamePrefsKey::GetTaskIsFinshed(0));
 
     GamePrefsKey::SetGameCurrentLevelData(4);
     EXPECT_FALSE(GamePrefsKey::GetTaskIsFinshed(1));  // now TaskFinished41
     GamePrefsKey::SetTaskIsReward(1);
-    EXPECT_EQ(PlayerPrefs::GetInt("TaskReward41", 0), 1);
+    EXPECT_EQ(SavedPrefs::GetInt("TaskReward41", 0), 1);
 
     GamePrefsKey::SetGameCurrentLevelData(10);
     GamePrefsKey::SetTaskIsFinshed(2);
-    EXPECT_TRUE(PlayerPrefs::HasKey("TaskFinished102"));
+    EXPECT_TRUE(SavedPrefs::HasKey("TaskFinished102"));
 
     GamePrefsKey::SetMapIsUnLock(5);
-    EXPECT_EQ(PlayerPrefs::GetInt("MapIsUnLock5", 0), 1);
+    EXPECT_EQ(SavedPrefs::GetInt("MapIsUnLock5", 0), 1);
     EXPECT_TRUE(GamePrefsKey::GetMapIsUnLock(5));
     GamePrefsKey::SetGuideIsEatFood();
-    EXPECT_EQ(PlayerPrefs::GetInt("GuideIsEatFood", 0), 1);
+    EXPECT_EQ(SavedPrefs::GetInt("GuideIsEatFood", 0), 1);
 }
 
 // A slot outside 0..3 would name another level's key ("TaskFinished1" + "12" is level 11's
@@ -152,19 +152,19 @@ TEST_F(GamePrefsKeyTest, TaskSlotsOutsideTheLevelAreIgnored) {
         EXPECT_FALSE(GamePrefsKey::GetTaskIsFinshed(slot)) << slot;
         EXPECT_FALSE(GamePrefsKey::GetTaskIsReward(slot)) << slot;
     }
-    EXPECT_EQ(PlayerPrefs::Store().Keys().size(), 2u);  // GameCurrentLevel, TaskFinished112
+    EXPECT_EQ(SavedPrefs::Store().Keys().size(), 2u);  // GameCurrentLevel, TaskFinished112
 }
 
 TEST_F(GamePrefsKeyTest, StoredLevelStaysWithinTheTable) {
     for (auto [given, kept] : {std::pair{-3, 0}, {0, 0}, {13, 13}, {14, 13}, {99, 13}}) {
         GamePrefsKey::SetGameCurrentLevelData(given);
-        EXPECT_EQ(PlayerPrefs::GetInt("GameCurrentLevel", -100), kept) << given;
+        EXPECT_EQ(SavedPrefs::GetInt("GameCurrentLevel", -100), kept) << given;
         EXPECT_EQ(GamePrefsKey::GetGameCurrentLevelData(), kept) << given;
     }
     // A value already stored out of range reads as the nearest level.
-    PlayerPrefs::SetInt("GameCurrentLevel", 40);
+    SavedPrefs::SetInt("GameCurrentLevel", 40);
     EXPECT_EQ(GamePrefsKey::GetGameCurrentLevelData(), 13);
-    PlayerPrefs::SetInt("GameCurrentLevel", -2);
+    SavedPrefs::SetInt("GameCurrentLevel", -2);
     EXPECT_EQ(GamePrefsKey::GetGameCurrentLevelData(), 0);
 }
 
@@ -238,17 +238,17 @@ TEST_F(ChangeCurrentExpTest, WorksWithoutHooks) {
 
 TEST_F(GamePrefsKeyTest, OwnershipKeysUseTheAnimalName) {
     GamePrefsKey::SavePlayerIsBuy(3, 1, true);
-    EXPECT_EQ(PlayerPrefs::GetInt("buyTiger Bengala", 0), 1);
+    EXPECT_EQ(SavedPrefs::GetInt("buyTiger Bengala", 0), 1);
     EXPECT_TRUE(GamePrefsKey::getPlayerIsBuy("Tiger Bengala"));
     EXPECT_TRUE(GamePrefsKey::getPlayerIsBuy(3, 1));
 
     GamePrefsKey::SavePlayerIsBuy("Tiger Bengala", false);
-    EXPECT_EQ(PlayerPrefs::GetInt("buyTiger Bengala", -1), 0);
+    EXPECT_EQ(SavedPrefs::GetInt("buyTiger Bengala", -1), 0);
     EXPECT_FALSE(GamePrefsKey::getPlayerIsBuy(3, 1));
 
     // Any name composes a key, recognised or not.
     GamePrefsKey::SavePlayerIsBuy("Boar Black(AI)", true);
-    EXPECT_EQ(PlayerPrefs::GetInt("buyBoar Black(AI)", 0), 1);
+    EXPECT_EQ(SavedPrefs::GetInt("buyBoar Black(AI)", 0), 1);
 }
 
 // A family/small-tag pair that names no animal would otherwise write another animal's key
@@ -262,7 +262,7 @@ TEST_F(GamePrefsKeyTest, OwnershipPairsOutsideTheCatalogueChangeNothing) {
     }
     EXPECT_TRUE(GamePrefsKey::getPlayerIsBuy("Boar Black"));
     EXPECT_TRUE(GamePrefsKey::getPlayerIsBuy("Deer Fawn"));
-    EXPECT_EQ(PlayerPrefs::Store().Keys().size(), 2u);
+    EXPECT_EQ(SavedPrefs::Store().Keys().size(), 2u);
 }
 
 TEST_F(GamePrefsKeyTest, NameLookupFallbacks) {

@@ -14,7 +14,7 @@
 namespace {
 
 using core::GamePrefsKey;
-using engine::PlayerPrefs;
+using engine::SavedPrefs;
 using nlohmann::json;
 
 class StateAutomationTest : public state_test::StateTest {
@@ -87,7 +87,7 @@ TEST_F(StateAutomationTest, OperationsTakeStringArguments) {
 
     Call("SetGameCurrentLevelData", {"3"});
     Call("SetTaskIsFinshed", {"1"});
-    EXPECT_TRUE(PlayerPrefs::HasKey("TaskFinished31"));
+    EXPECT_TRUE(SavedPrefs::HasKey("TaskFinished31"));
     EXPECT_EQ(Call("GetTaskIsFinshed", {"1"}).AsBool(), true);
     Call("SetTaskIsReward", {"2"});
     EXPECT_EQ(Call("GetTaskIsReward", {"2"}).AsBool(), true);
@@ -138,7 +138,7 @@ TEST_F(StateAutomationTest, BadArgumentsAreReportedNotApplied) {
         {"CurrentSelectPlayerTag", {"1", "2"}},
     };
     for (const Case& c : cases) EXPECT_NE(CallError(c.op, c.args), "") << c.op;
-    EXPECT_TRUE(PlayerPrefs::Store().Keys().empty());
+    EXPECT_TRUE(SavedPrefs::Store().Keys().empty());
     EXPECT_EQ(GamePrefsKey::CurrentVistSceneGameModel, core::VistSceneGameModel::Default);
 }
 

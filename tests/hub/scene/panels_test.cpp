@@ -74,7 +74,7 @@ TEST_F(HubTest, BuyingWithTooFewCoinsOrExactlyThePrice) {
     };
     for (const Case& c : {Case{200, false}, Case{499, false}, Case{500, true}}) {
         SCOPED_TRACE(c.coins);
-        engine::PlayerPrefs::Use(nullptr);
+        engine::SavedPrefs::Use(nullptr);
         GamePrefsKey::AddGameCoins(c.coins - 200);
         EnterHub();
         GamePrefsKey::CurrentSelectPlayerTag = 1;

@@ -19,7 +19,7 @@ int CountObjects() {
 }
 
 TEST_F(BreakerTest, SteadyFramesAllocateNothing) {
-    engine::PlayerPrefs::SetInt(breaker::kBoardKey, 4);
+    engine::SavedPrefs::SetInt(breaker::kBoardKey, 4);
     Enter();
     Obj("Bottom")->SetActive(false);
     engine::GameObject* floor = engine::GameObject::Create("ClosedBottom");

@@ -51,7 +51,7 @@ protected:
     }
 
     static void ResetStatics() {
-        engine::PlayerPrefs::Use(nullptr);
+        engine::SavedPrefs::Use(nullptr);
         engine::Localization::Reset();
         engine::SetSystemLanguageOverride("English");
         core::StateHooks::Reset();

@@ -74,7 +74,7 @@ TEST_F(BreakerTest, SuccessiveBlocksScoreTheComboUntilThePaddleEndsIt) {
     }
     EXPECT_EQ(LabelText("ScoreValue"), "35");
     EXPECT_EQ(ctl->best_score, 35);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("GameBreakBestScore"), 35);
+    EXPECT_EQ(engine::SavedPrefs::GetInt("GameBreakBestScore"), 35);
     // A block takes one hit only.
     HitBlock(ctl->allBlocks[0].get());
     EXPECT_EQ(ctl->score, 35);
@@ -155,7 +155,7 @@ TEST_F(BreakerTest, ClearingTheBoardCompletesPaysOnceAndStoresTheNextBoard) {
     EXPECT_EQ(LabelText("ResultCoinValue"), "3");
     EXPECT_EQ(LabelText("ResultScoreValue"), "5");
     EXPECT_EQ(core::GamePrefsKey::GetGameCoins(), wallet + 3);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt(breaker::kBoardKey), 1);
+    EXPECT_EQ(engine::SavedPrefs::GetInt(breaker::kBoardKey), 1);
     // Nothing more is paid, whatever follows.
     ctl->SwitchTo(GameState::Completed);
     world.Step(5);
@@ -175,10 +175,10 @@ TEST_F(BreakerTest, ClearingTheBoardCompletesPaysOnceAndStoresTheNextBoard) {
 }
 
 TEST_F(BreakerTest, ABadStoredBoardStartsAtTheFirst) {
-    engine::PlayerPrefs::SetInt(breaker::kBoardKey, 42);
+    engine::SavedPrefs::SetInt(breaker::kBoardKey, 42);
     Enter();
     EXPECT_EQ(ctl->boardIndex, 0);
-    engine::PlayerPrefs::SetInt(breaker::kBoardKey, 4);
+    engine::SavedPrefs::SetInt(breaker::kBoardKey, 4);
     Enter();
     EXPECT_EQ(ctl->boardIndex, 4);
     EXPECT_GE(ctl->allBlocks.size(), 100u);
@@ -199,7 +199,7 @@ TEST_F(BreakerTest, LosingTheLastBallFailsAndPaysNothing) {
     EXPECT_EQ(LabelText("ResultCoinValue"), "0");    // nothing is paid
     EXPECT_TRUE(Active("ResultWindow"));
     EXPECT_EQ(core::GamePrefsKey::GetGameCoins(), wallet);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt(breaker::kBoardKey), 0);  // the same board again
+    EXPECT_EQ(engine::SavedPrefs::GetInt(breaker::kBoardKey), 0);  // the same board again
     // The bottom trigger takes a real ball too.
     Enter();
     Tap(ScreenOf({0.0f, 0.0f, 5.0f}));
@@ -219,7 +219,7 @@ TEST_F(BreakerTest, LastBlockAndLastBallInOneFrameFailThenComplete) {
     EXPECT_EQ(ctl->currentState, GameState::Completed);
     EXPECT_EQ(ctl->failureSteps, 1);  // it passed through Failed
     EXPECT_EQ(core::GamePrefsKey::GetGameCoins(), wallet + 4);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt(breaker::kBoardKey), 1);
+    EXPECT_EQ(engine::SavedPrefs::GetInt(breaker::kBoardKey), 1);
 }
 
 TEST_F(BreakerTest, WithAnInterstitialReadyTheFailureStepRunsAfterItCloses) {
@@ -278,7 +278,7 @@ TEST_F(BreakerTest, TheBackKeyHoldsTheGameBehindItsPanel) {
     EXPECT_EQ(ctl->currentState, GameState::Completed);
     EXPECT_TRUE(Active("ResultWindow"));
     EXPECT_EQ(core::GamePrefsKey::GetGameCoins(), wallet + 5);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt(breaker::kBoardKey), 0);  // not cleared: same board
+    EXPECT_EQ(engine::SavedPrefs::GetInt(breaker::kBoardKey), 0);  // not cleared: same board
     // The result panel's exit goes straight to the selector.
     ASSERT_TRUE(Obj("ButtonLeave")->GetComponent<engine::Button>()->Click());
     world.Step();

@@ -126,7 +126,7 @@ TEST_F(DrawLinesTest, ASolvedLevelStoresItsStarsUnlocksTheNextAndPlaysIt) {
     EXPECT_EQ(GameDrawLineData::Wantlevel_id, 2);
     EXPECT_EQ(GameDrawLineData::Current_Cup, 1);
     EXPECT_EQ(GameDrawLineData::Current_Coin, 1);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt(GameManager::kBestCupKey), 1);
+    EXPECT_EQ(engine::SavedPrefs::GetInt(GameManager::kBestCupKey), 1);
     std::string error;
     const auto file = DecodeBinary(ReadBytes(dir / "draw-lines.bin"), error);
     ASSERT_TRUE(file);

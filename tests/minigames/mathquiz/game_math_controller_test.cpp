@@ -38,7 +38,7 @@ TEST_F(QuizTest, TheSceneOpensOnTheMenu) {
 }
 
 TEST_F(QuizTest, PlayStartsAFreshGameWithTheStoredBest) {
-    engine::PlayerPrefs::SetInt("bestScore", 120);
+    engine::SavedPrefs::SetInt("bestScore", 120);
     Enter();
     ASSERT_TRUE(Obj("ButtonPlay")->GetComponent<engine::Button>()->Click());
     EXPECT_TRUE(Active("GameWindow"));
@@ -107,7 +107,7 @@ TEST_F(QuizTest, ARightAnswerScoresRefillsAndAsksAgain) {
     EXPECT_EQ(Obj("ScoreValue")->GetComponent<engine::Label>()->text, "10");
     EXPECT_EQ(Obj("CoinValue")->GetComponent<engine::Label>()->text, "1");
     // The best is stored the moment it is reached.
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("bestScore", -1), 10);
+    EXPECT_EQ(engine::SavedPrefs::GetInt("bestScore", -1), 10);
     EXPECT_EQ(ctl->bestScore, 10);
     // A full bar stays full.
     world.StepSeconds(0.25f);
@@ -182,7 +182,7 @@ TEST_F(QuizTest, AtMostOneLevelPerAnswer) {
 }
 
 TEST_F(QuizTest, TheBestScoreSoundsOnEveryRightAnswerAtOrAboveTheBest) {
-    engine::PlayerPrefs::SetInt("bestScore", 20);
+    engine::SavedPrefs::SetInt("bestScore", 20);
     EnterAndPlay();
     AnswerRight();  // 10: below the best
     EXPECT_EQ(sound->bestScoreCount, 0);
@@ -192,7 +192,7 @@ TEST_F(QuizTest, TheBestScoreSoundsOnEveryRightAnswerAtOrAboveTheBest) {
     AnswerRight();  // 30
     AnswerRight();  // 40
     EXPECT_EQ(sound->bestScoreCount, 3);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("bestScore", 0), 40);
+    EXPECT_EQ(engine::SavedPrefs::GetInt("bestScore", 0), 40);
     EXPECT_EQ(Obj("BestScoreValue")->GetComponent<engine::Label>()->text, "40");
 }
 
@@ -364,7 +364,7 @@ TEST_F(QuizTest, ASeededGameReplaysExactly) {
     const std::string first = play();
     engine::SceneManager::LoadScene(core::kSelectorScene);
     world.Step();
-    engine::PlayerPrefs::Use(nullptr);
+    engine::SavedPrefs::Use(nullptr);
     EXPECT_EQ(play(), first);
     EXPECT_NE(first.find(";"), std::string::npos);
 }

@@ -43,7 +43,7 @@ TEST_F(QuizTest, EveryTextFitsItsBoxInBothLanguages) {
     for (const char* language : {"English", "Chinese"}) {
         SCOPED_TRACE(language);
         ASSERT_TRUE(engine::Localization::SetLanguage(language));
-        engine::PlayerPrefs::SetInt("bestScore", 999990);
+        engine::SavedPrefs::SetInt("bestScore", 999990);
         Enter();
         world.Step();
         EXPECT_EQ(minigames_test::LabelsOutOfTheirBox(), std::vector<std::string>{}) << "menu";

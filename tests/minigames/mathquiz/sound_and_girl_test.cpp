@@ -23,11 +23,11 @@ TEST_F(QuizTest, SoundIsOnUnlessTheSwitchWasTurnedOff) {
     Enter();
     EXPECT_EQ(engine::AudioListener::volume, 1.0f);
     EXPECT_EQ(IconText(), SoundController::kSoundOnGlyph);
-    EXPECT_FALSE(engine::PlayerPrefs::HasKey("sound"));
+    EXPECT_FALSE(engine::SavedPrefs::HasKey("sound"));
 }
 
 TEST_F(QuizTest, AStoredOffSilencesEverythingFromTheStart) {
-    engine::PlayerPrefs::SetInt("sound", 0);
+    engine::SavedPrefs::SetInt("sound", 0);
     Enter();
     EXPECT_EQ(engine::AudioListener::volume, 0.0f);
     EXPECT_EQ(IconText(), SoundController::kMutedGlyph);
@@ -41,7 +41,7 @@ TEST_F(QuizTest, AStoredOffSilencesEverythingFromTheStart) {
 TEST_F(QuizTest, TheSwitchFlipsTheVolumeAndTheIconFollows) {
     Enter();
     ASSERT_TRUE(Obj("ButtonSound")->GetComponent<engine::Button>()->Click());
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("sound", -1), 0);
+    EXPECT_EQ(engine::SavedPrefs::GetInt("sound", -1), 0);
     EXPECT_EQ(engine::AudioListener::volume, 0.0f);
     EXPECT_EQ(IconText(), SoundController::kMutedGlyph);
     world.Step();
@@ -49,7 +49,7 @@ TEST_F(QuizTest, TheSwitchFlipsTheVolumeAndTheIconFollows) {
     EXPECT_FALSE(Active("Waves"));
 
     ASSERT_TRUE(Obj("ButtonSound")->GetComponent<engine::Button>()->Click());
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("sound", -1), 1);
+    EXPECT_EQ(engine::SavedPrefs::GetInt("sound", -1), 1);
     EXPECT_EQ(engine::AudioListener::volume, 1.0f);
     EXPECT_EQ(IconText(), SoundController::kSoundOnGlyph);
     world.Step();

@@ -139,7 +139,7 @@ protected:
     void TearDown() override { ResetStatics(); }
 
     static void ResetStatics() {
-        engine::PlayerPrefs::Use(nullptr);
+        engine::SavedPrefs::Use(nullptr);
         engine::Localization::Reset();
         engine::SetSystemLanguageOverride("English");
         core::StateHooks::Reset();
@@ -322,13 +322,13 @@ TEST_F(MemoryTest, AMissTurnsBackAndAMatchStaysUp) {
 }
 
 TEST_F(MemoryTest, ClearingADeckScoresByTurnsUsedAndStoresTheBest) {
-    engine::PlayerPrefs::SetInt("Memory_Score", 100);
+    engine::SavedPrefs::SetInt("Memory_Score", 100);
     Enter();
     EXPECT_EQ(ctl->bestscore, 100);
     ClearDeck();  // two turns of a 2-pair deck
     EXPECT_EQ(ctl->score, 63);
     EXPECT_EQ(ctl->coin, 2);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("Memory_Score", 0), 100);
+    EXPECT_EQ(engine::SavedPrefs::GetInt("Memory_Score", 0), 100);
     // The next deck cleared with its last turn: two misses, then the two pairs.
     for (int n = 0; n < 2; ++n) {
         auto [c, d] = FindCards(false);
@@ -337,7 +337,7 @@ TEST_F(MemoryTest, ClearingADeckScoresByTurnsUsedAndStoresTheBest) {
     ClearDeck();
     EXPECT_EQ(ctl->score, 63 + 105);
     EXPECT_EQ(ctl->bestscore, 168);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("Memory_Score", 0), 168);
+    EXPECT_EQ(engine::SavedPrefs::GetInt("Memory_Score", 0), 168);
     EXPECT_EQ(Obj("ScoreValue")->GetComponent<engine::Label>()->text, "168");
     EXPECT_EQ(Obj("CoinValue")->GetComponent<engine::Label>()->text, "4");
     EXPECT_EQ(Wallet(), core::GamePrefsKey::kDefaultCoins);  // paid at game over only

@@ -21,7 +21,7 @@ namespace {
 
 TEST(PianoAllocation, SteadyPlayAllocatesNothing) {
     engine::testing::TestWorld world;
-    engine::PlayerPrefs::Use(nullptr);
+    engine::SavedPrefs::Use(nullptr);
     engine::UI::Install();
     engine::Screen::width = 1920;
     engine::Screen::height = 1080;

@@ -32,7 +32,7 @@ using piano::PianoTouchScript;
 class PianoTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::PlayerPrefs::Use(nullptr);
+        engine::SavedPrefs::Use(nullptr);
         core::StateHooks::Reset();
         core::GamePrefsKey::ResetRunTimeFields();
         engine::UI::Install();
@@ -51,7 +51,7 @@ protected:
     void TearDown() override {
         engine::Screen::width = 1280;
         engine::Screen::height = 720;
-        engine::PlayerPrefs::Use(nullptr);
+        engine::SavedPrefs::Use(nullptr);
     }
 
     // A GUI point (y from the top) as a touch position (y from the bottom).

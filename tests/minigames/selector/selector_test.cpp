@@ -56,7 +56,7 @@ protected:
     }
 
     static void ResetStatics() {
-        engine::PlayerPrefs::Use(nullptr);
+        engine::SavedPrefs::Use(nullptr);
         engine::Localization::Reset();
         engine::SetSystemLanguageOverride("English");
         core::GamePrefsKey::ResetRunTimeFields();

@@ -11,7 +11,7 @@ namespace {
 using core::GamePrefsKey;
 
 TEST_F(TilesTest, StartsWithTwoTilesAndTheStoredBest) {
-    engine::PlayerPrefs::SetInt("hiscore", 480);
+    engine::SavedPrefs::SetInt("hiscore", 480);
     EnterGame();
     EXPECT_EQ(Filled(), 2);
     EXPECT_EQ(engine::GameObject::FindGameObjectsWithTag("Tile").size(), 2u);
@@ -108,28 +108,28 @@ TEST_F(TilesTest, AFullBoardEndsOnlyWithoutAnEqualPair) {
 // be written only at game over and on leaving, so both lost it). The best labels show the stored
 // best, which from then on is the running score.
 TEST_F(TilesTest, ANewBestIsStoredTheMomentItIsBeaten) {
-    engine::PlayerPrefs::SetInt("hiscore", 20);
+    engine::SavedPrefs::SetInt("hiscore", 20);
     EnterGame();
     SetBoard({4, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     game().score = 10;
     PressArrow("left");
     ASSERT_TRUE(Settle());
     EXPECT_EQ(game().score, 14);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("hiscore"), 20) << "not beaten yet";
+    EXPECT_EQ(engine::SavedPrefs::GetInt("hiscore"), 20) << "not beaten yet";
     EXPECT_EQ(LabelText(game()._text_Best), "20");
 
     SetBoard({16, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     PressArrow("left");
     ASSERT_TRUE(Settle());
     EXPECT_EQ(game().score, 30);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("hiscore"), 30) << "stored at once";
+    EXPECT_EQ(engine::SavedPrefs::GetInt("hiscore"), 30) << "stored at once";
     EXPECT_EQ(game().best, 30);
     EXPECT_EQ(LabelText(game()._text_Best), "30");
     EXPECT_EQ(LabelText(game()._text_over_bestscore), "30");
 
     game().RestartGame();
     world.Step();
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("hiscore"), 30) << "a restart keeps it";
+    EXPECT_EQ(engine::SavedPrefs::GetInt("hiscore"), 30) << "a restart keeps it";
     EXPECT_EQ(LabelText(game()._text_Best), "30");
 
     // Beaten again, then the scene goes away without its exit button (the app is closed).
@@ -138,7 +138,7 @@ TEST_F(TilesTest, ANewBestIsStoredTheMomentItIsBeaten) {
     ASSERT_TRUE(Settle());
     engine::SceneManager::LoadScene("LittleGameSelector");
     world.Step(2);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("hiscore"), 32);
+    EXPECT_EQ(engine::SavedPrefs::GetInt("hiscore"), 32);
 }
 
 TEST_F(TilesTest, LeavingFromGameOverPaysTheCoinsOnce) {
@@ -166,14 +166,14 @@ TEST_F(TilesTest, LeavingFromGameOverPaysTheCoinsOnce) {
     game().ButtonIsExitGame();  // a second back press before the selector comes
     game().ExitGame();
     EXPECT_EQ(GamePrefsKey::GetGameCoins(), 221);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("hiscore"), 528);
+    EXPECT_EQ(engine::SavedPrefs::GetInt("hiscore"), 528);
     world.Step();
     EXPECT_EQ(ActiveScene(), "LittleGameSelector") << "no ads manager: straight to the selector";
     EXPECT_EQ(GamePrefsKey::GetGameCoins(), 221);
 }
 
 TEST_F(TilesTest, RestartPaysTheCoinsAndStartsFromZero) {
-    engine::PlayerPrefs::SetInt("hiscore", 10);
+    engine::SavedPrefs::SetInt("hiscore", 10);
     EnterGame();
     SetBoard({32, 32, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     PressArrow("left");
@@ -187,7 +187,7 @@ TEST_F(TilesTest, RestartPaysTheCoinsAndStartsFromZero) {
     EXPECT_EQ(game().score, 0);
     EXPECT_EQ(LabelText(game()._text_coin), "0");
     EXPECT_EQ(LabelText(game()._text_Score), "0");
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("hiscore"), 32) << "the best beaten before the restart stays";
+    EXPECT_EQ(engine::SavedPrefs::GetInt("hiscore"), 32) << "the best beaten before the restart stays";
     world.Step();
     EXPECT_EQ(game().gameState, State::waitingForInput);
     EXPECT_EQ(Filled(), 2);

@@ -187,7 +187,7 @@ TEST_F(TilesTest, TheSameSeedAndKeysPlayTheSameGame) {
     EXPECT_GT(first.second, 0);
 
     engine::Random::InitState(7);
-    engine::PlayerPrefs::DeleteKey(Game::kSaveKey);  // a new game, not the first one resumed
+    engine::SavedPrefs::DeleteKey(Game::kSaveKey);  // a new game, not the first one resumed
     engine::SceneManager::LoadScene(tiles2048::kSceneName);
     world.Step(2);
     auto second = Replay(world);

@@ -38,8 +38,8 @@ TEST_F(TilesTest, EveryTextFitsItsBoxInBothLanguages) {
     for (const char* language : {"English", "Chinese"}) {
         SCOPED_TRACE(language);
         ASSERT_TRUE(engine::Localization::SetLanguage(language));
-        engine::PlayerPrefs::DeleteKey(Game::kSaveKey);
-        engine::PlayerPrefs::SetInt("hiscore", 3932156);  // about the most a board can score
+        engine::SavedPrefs::DeleteKey(Game::kSaveKey);
+        engine::SavedPrefs::SetInt("hiscore", 3932156);  // about the most a board can score
         EnterGame();
         game().score = 3932156;
         game().coin = 99999;

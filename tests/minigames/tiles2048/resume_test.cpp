@@ -36,13 +36,13 @@ protected:
     void OpenStore() {
         auto store = engine::SqliteStore::Open((dir_ / "prefs.db").string());
         ASSERT_TRUE(store);
-        engine::PlayerPrefs::Use(std::move(store));
+        engine::SavedPrefs::Use(std::move(store));
     }
 
     // The process dies: nothing of the scene's leaving runs, the store file is all that is left.
     // A new process opens the store and the player comes back to the game.
     void KillAndComeBack() {
-        engine::PlayerPrefs::Use(nullptr);  // closes the file as it stands
+        engine::SavedPrefs::Use(nullptr);  // closes the file as it stands
         Game::instance.reset();
         engine::SceneManager::LoadScene("LittleGameSelector");  // a fresh run starts elsewhere
         world.Step();
@@ -87,7 +87,7 @@ TEST_F(ResumeTest, AGameCutShortResumesWithItsBoardScoreAndCoins) {
     ASSERT_EQ(ActiveScene(), "LittleGameSelector");
 
     // The board is still there next time, but its coins were paid: a kill now pays nothing more.
-    EXPECT_TRUE(engine::PlayerPrefs::HasKey(Game::kSaveKey)) << "the game is kept after leaving";
+    EXPECT_TRUE(engine::SavedPrefs::HasKey(Game::kSaveKey)) << "the game is kept after leaving";
     KillAndComeBack();
     EXPECT_EQ(game().coin, 0);
     EXPECT_NE(Board(), std::vector<int>(16, 0));
@@ -100,7 +100,7 @@ TEST_F(ResumeTest, EveryMoveIsSavedBeforeTheNextOne) {
     for (const char* key : {"left", "up", "right", "down", "left"}) {
         PressArrow(key);
         ASSERT_TRUE(Settle());
-        const auto saved = tiles2048::ParseSavedGame(engine::PlayerPrefs::GetString(Game::kSaveKey));
+        const auto saved = tiles2048::ParseSavedGame(engine::SavedPrefs::GetString(Game::kSaveKey));
         ASSERT_TRUE(saved) << key;
         EXPECT_EQ(tiles2048::RowByRow(saved->grid), Board()) << key;
         EXPECT_EQ(saved->score, game().score);
@@ -145,7 +145,7 @@ TEST_F(ResumeTest, AFinishedGameIsNotResumedButItsUnpaidCoinsAre) {
 }
 
 TEST_F(ResumeTest, ADamagedSavedGameStartsANewOne) {
-    engine::PlayerPrefs::SetString(Game::kSaveKey, "v1;2,2,2;oops;-40");
+    engine::SavedPrefs::SetString(Game::kSaveKey, "v1;2,2,2;oops;-40");
     engine::Log::Clear();
     EnterGame();
     EXPECT_EQ(Filled(), 2);
@@ -155,7 +155,7 @@ TEST_F(ResumeTest, ADamagedSavedGameStartsANewOne) {
     for (const auto& line : engine::Log::Recent(20)) warned = warned || line.text.find("damaged") != std::string::npos;
     EXPECT_TRUE(warned);
     // The damaged value is replaced by the new game at once.
-    EXPECT_TRUE(tiles2048::ParseSavedGame(engine::PlayerPrefs::GetString(Game::kSaveKey)));
+    EXPECT_TRUE(tiles2048::ParseSavedGame(engine::SavedPrefs::GetString(Game::kSaveKey)));
 }
 
 }  // namespace

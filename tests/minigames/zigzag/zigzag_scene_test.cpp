@@ -221,7 +221,7 @@ TEST_F(ZigzagTest, TheGemOnTheRoadScoresOnceAndTheConeEndsTheRun) {
     EXPECT_NEAR(Obj("GemBurst")->transform().position().y, gem->transform().position().y + 0.5f, 1e-4f);
     world.StepSeconds(0.5f);
     EXPECT_FALSE(Active("GemBurst"));
-    EXPECT_EQ(engine::PlayerPrefs::GetInt(key, -1), 100);
+    EXPECT_EQ(engine::SavedPrefs::GetInt(key, -1), 100);
     cone->gameObject()->SetActive(true);
     cone->Touch(ctl->gameObject());  // only the vehicle sets it off
     EXPECT_TRUE(car->gameObject()->activeSelf());
@@ -232,15 +232,15 @@ TEST_F(ZigzagTest, TheGemOnTheRoadScoresOnceAndTheConeEndsTheRun) {
 
 TEST_F(ZigzagTest, TheBestIsStoredTheMomentItIsBeatenAndNotLowered) {
     const std::string key = std::string(zigzag::kSceneName) + "_HighScore";
-    engine::PlayerPrefs::SetInt(key, 300);
+    engine::SavedPrefs::SetInt(key, 300);
     EnterAndStart();
     EXPECT_EQ(ctl->highScore, 300);
     EXPECT_EQ(Obj("BestValue")->GetComponent<engine::Label>()->text, "300");
     ctl->ChangeScore(300);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt(key, -1), 300);
+    EXPECT_EQ(engine::SavedPrefs::GetInt(key, -1), 300);
     EXPECT_EQ(ctl->highScore, 300);
     ctl->ChangeScore(100);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt(key, -1), 400);
+    EXPECT_EQ(engine::SavedPrefs::GetInt(key, -1), 400);
     EXPECT_EQ(Obj("BestValue")->GetComponent<engine::Label>()->text, "400");
     EXPECT_EQ(Obj("ResultBestValue")->GetComponent<engine::Label>()->text, "400");
     // A later, poorer run leaves it.
@@ -249,7 +249,7 @@ TEST_F(ZigzagTest, TheBestIsStoredTheMomentItIsBeatenAndNotLowered) {
     ctl = engine::GameObject::Find("GameController")->GetComponent<zigzag::ZIRGameController>();
     ctl->Unpause();
     ctl->ChangeScore(100);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt(key, -1), 400);
+    EXPECT_EQ(engine::SavedPrefs::GetInt(key, -1), 400);
 }
 
 TEST_F(ZigzagTest, TheContinueOfferComesAtTheThirdGameOverAndPutsTheVehicleBackOnTheRoad) {

@@ -42,7 +42,7 @@ protected:
     void TearDown() override { ResetStatics(); }
 
     static void ResetStatics() {
-        engine::PlayerPrefs::Use(nullptr);
+        engine::SavedPrefs::Use(nullptr);
         engine::Localization::Reset();
         engine::SetSystemLanguageOverride("English");
         core::StateHooks::Reset();
@@ -54,8 +54,8 @@ protected:
 
     // Loads the runner (tutorial seen unless `tutorial`), steps the frames it is built and started in.
     void Enter(bool tutorial = false) {
-        if (!tutorial && !engine::PlayerPrefs::HasKey("tutorials"))
-            engine::PlayerPrefs::SetInt("tutorials", 5);
+        if (!tutorial && !engine::SavedPrefs::HasKey("tutorials"))
+            engine::SavedPrefs::SetInt("tutorials", 5);
         engine::SceneManager::LoadScene(core::kRunnerScene);
         world.Step(2);
         ASSERT_EQ(ActiveScene(), core::kRunnerScene);

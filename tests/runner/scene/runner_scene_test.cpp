@@ -161,8 +161,8 @@ TEST_F(RunnerTest, TheCountdownEndsTheRunAndTheGameEndCountsUpAndStoresTheBest) 
               std::to_string(long(std::lround(ui->inGameDistance))));
     EXPECT_TRUE(Active("NewBest"));
     EXPECT_TRUE(Active("ButtonEndHome"));
-    EXPECT_NEAR(engine::PlayerPrefs::GetFloat("BestDistance", 0.0f), distance, 1.0f);
-    EXPECT_EQ(engine::PlayerPrefs::Store().TypeOf("BestDistance"), engine::KvType::Float);
+    EXPECT_NEAR(engine::SavedPrefs::GetFloat("BestDistance", 0.0f), distance, 1.0f);
+    EXPECT_EQ(engine::SavedPrefs::Store().TypeOf("BestDistance"), engine::KvType::Float);
 }
 
 TEST_F(RunnerTest, HomePaysTheRunsCoinsIntoTheWalletOnce) {
@@ -226,7 +226,7 @@ TEST_F(RunnerTest, TheTutorialShowsOnTheFirstTwoRunsOnly) {
     auto* tutorial = engine::GameObject::FindIncludingInactive("Tutorial")->GetComponent<runner::Tutorials>();
     EXPECT_TRUE(tutorial->showing);
     EXPECT_FALSE(Active("HUD"));
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("tutorials"), 1);
+    EXPECT_EQ(engine::SavedPrefs::GetInt("tutorials"), 1);
     // Left, right, up: the tutorial ends and the HUD comes back.
     runner::InputController::Static->Act(runner::Swipe::Left);
     world.Step();
@@ -241,12 +241,12 @@ TEST_F(RunnerTest, TheTutorialShowsOnTheFirstTwoRunsOnly) {
     Enter(true);
     tutorial = engine::GameObject::FindIncludingInactive("Tutorial")->GetComponent<runner::Tutorials>();
     EXPECT_TRUE(tutorial->showing);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("tutorials"), 2);
+    EXPECT_EQ(engine::SavedPrefs::GetInt("tutorials"), 2);
     Enter(true);
     tutorial = engine::GameObject::FindIncludingInactive("Tutorial")->GetComponent<runner::Tutorials>();
     EXPECT_FALSE(tutorial->showing);
     EXPECT_TRUE(Active("HUD"));
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("tutorials"), 2);
+    EXPECT_EQ(engine::SavedPrefs::GetInt("tutorials"), 2);
 }
 
 TEST_F(RunnerTest, TheFirstCoinShowsOneOnTheHud) {

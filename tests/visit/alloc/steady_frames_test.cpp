@@ -24,7 +24,7 @@ namespace {
 TEST(VisitSteadyFrames, AllocateNothing) {
     engine::testing::TestWorld world;
     engine::Log::SetEcho(false);
-    engine::PlayerPrefs::Use(nullptr);
+    engine::SavedPrefs::Use(nullptr);
     engine::Random::InitState(3);
     engine::UI::Install();
     core::RegisterArtTemplates();

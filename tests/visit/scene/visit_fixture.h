@@ -59,7 +59,7 @@ protected:
     void TearDown() override { ResetStatics(); }
 
     static void ResetStatics() {
-        engine::PlayerPrefs::Use(nullptr);
+        engine::SavedPrefs::Use(nullptr);
         engine::Localization::Reset();
         engine::SetSystemLanguageOverride("English");
         core::StateHooks::Reset();

@@ -44,7 +44,7 @@ void MobileAdsManager::Awake() {
         return;
     }
 
-    engine::DontDestroyOnLoad(gameObject());
+    engine::KeepAcrossLoads(gameObject());
     Instance = this;
 
     Info("MobileAdsManager: initialising the display ad network");

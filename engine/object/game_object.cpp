@@ -269,7 +269,7 @@ void Destroy(Component* c) {
     RT().componentDestroyQueue.push_back(c);
 }
 
-void DontDestroyOnLoad(GameObject* obj) {
+void KeepAcrossLoads(GameObject* obj) {
     if (!obj) return;
     auto& rt = RT();
     detail::EnsurePersistent();

@@ -43,7 +43,7 @@ void DestroyNow(GameObject* obj);
 }  // namespace detail
 void Destroy(GameObject* obj, float delay);
 void Destroy(Component* c);
-void DontDestroyOnLoad(GameObject* obj);
+void KeepAcrossLoads(GameObject* obj);
 
 class Component : public Object {
     friend class GameObject;
@@ -126,7 +126,7 @@ class GameObject : public Object {
     friend void detail::RefreshActivation(GameObject*);
     friend void detail::DestroyNow(GameObject*);
     friend void Destroy(GameObject*, float);
-    friend void DontDestroyOnLoad(GameObject*);
+    friend void KeepAcrossLoads(GameObject*);
 
 public:
     // A new object in the active scene (or under `parent`, keeping its local pose at identity).
@@ -196,7 +196,7 @@ private:
 // `delay` seconds of game time.
 inline void Destroy(GameObject* obj) { Destroy(obj, 0.0f); }
 // (declared above) Destroy(GameObject*, float delay), Destroy(Component*),
-// DontDestroyOnLoad(GameObject*): moves the object's root to the scene that survives loads.
+// KeepAcrossLoads(GameObject*): moves the object's root to the scene that survives loads.
 
 // Components of a type in all loaded scenes (active objects unless includeInactive).
 template <class T>

@@ -24,7 +24,7 @@ Scene& ActiveSceneForNewObjects() {
 
 void EnsurePersistent() {
     auto& rt = RT();
-    if (!rt.persistent) rt.persistent = std::make_unique<Scene>("DontDestroyOnLoad", -1);
+    if (!rt.persistent) rt.persistent = std::make_unique<Scene>("Persistent", -1);
 }
 
 namespace {

@@ -24,7 +24,7 @@ void DataManager::Awake() {
         return;
     }
     instance = this;
-    engine::DontDestroyOnLoad(gameObject());
+    engine::KeepAcrossLoads(gameObject());
 }
 
 void DataManager::OnDestroy() {

@@ -440,7 +440,7 @@ void AudioSources::Awake() {
         return;
     }
     audioSourcesInstance = this;
-    engine::DontDestroyOnLoad(gameObject());
+    engine::KeepAcrossLoads(gameObject());
 }
 
 void AudioSources::OnDestroy() {

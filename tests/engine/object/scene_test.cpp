@@ -70,7 +70,7 @@ TEST_F(SceneTest, AsyncLoadHoldsAtNinetyPercentUntilAllowed) {
 TEST_F(SceneTest, SurvivingObjectsOutliveLoadsAndStayFindable) {
     auto* keeper = GameObject::Create("Keeper");
     GameObject::Create("KeeperChild", keeper);
-    DontDestroyOnLoad(keeper);
+    KeepAcrossLoads(keeper);
     Ref<GameObject> ref = keeper;
     SceneManager::LoadScene("Second");
     world.Step();
@@ -105,7 +105,7 @@ TEST_F(SceneTest, TimeSinceLevelLoadRestartsAndTemplatesWakeAfterPlacement) {
 
 TEST_F(SceneTest, DelayedDestroyOfASurvivorOutlivesALoad) {
     auto* keeper = GameObject::Create("Keeper");
-    DontDestroyOnLoad(keeper);
+    KeepAcrossLoads(keeper);
     Ref<GameObject> ref = keeper;
     Destroy(keeper, 0.5f);
     SceneManager::LoadScene("Second");

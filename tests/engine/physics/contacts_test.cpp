@@ -320,11 +320,11 @@ TEST_F(PhysicsTest, SceneLoadsLeaveQuietlyAndStartClean) {
     });
     // A floor and a zone that survive loads.
     GameObject* floor = Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
-    DontDestroyOnLoad(floor);
+    KeepAcrossLoads(floor);
     Record(floor);
     GameObject* zone = Box("Zone", {0, 0.5f, 0}, {3, 3, 3});
     zone->GetComponent<BoxCollider>()->isTrigger = true;
-    DontDestroyOnLoad(zone);
+    KeepAcrossLoads(zone);
     Record(zone);
 
     SceneManager::LoadScene("A");

@@ -31,6 +31,20 @@ run_suite() {
     elif ((status == 0)); then
         status=1  # ctest said nothing countable: treat as a failure
     fi
+    # A sanitizer's own tooling can crash at a test's exit (LeakSanitizer stopping the software GL
+    # driver's threads): the failed tests run once more, and only a second failure counts.
+    if ((status != 0 && failed > 0 && failed <= 5)) && [[ "$name" == asan ]]; then
+        wt_say "[$name] again, once: the $failed failed test(s)"
+        local again="$dir/ctest-rerun.log" rerun_status=0
+        grep -E '^\s+[0-9]+ - ' "$log" | tee "$dir/ctest-first-failures.log" || true
+        ctest --test-dir "$dir" --rerun-failed --output-on-failure --timeout 600 2>&1 | tee "$again" ||
+            rerun_status=$?
+        if ((rerun_status == 0)); then
+            wt_say "[$name] they passed the second time (first failures kept in ctest-first-failures.log)"
+            failed=0
+            status=0
+        fi
+    fi
     SUITES+=("$name")
     SUITE_PASSED[$name]=$((total - failed))
     SUITE_FAILED[$name]=$failed
